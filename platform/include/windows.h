@@ -870,6 +870,15 @@ void GetWindowRect(HWND hWnd, LPRECT lpRect);
 void ClientToScreen(HWND hWnd, LPPOINT lpPoint);
 void ScreenToClient(HWND hWnd, LPPOINT lpPoint);
 HWND WindowFromPoint(POINT pt);
+HWND GetWindow(HWND hWnd, WORD wCmd);
+#define GW_HWNDFIRST 0
+#define GW_HWNDLAST 1
+#define GW_HWNDNEXT 2
+#define GW_HWNDPREV 3
+#define GW_OWNER 4
+#define GW_CHILD 5
+HWND GetDesktopWindow(void);
+HWND FindWindow(LPCSTR lpClassName, LPCSTR lpWindowName);
 void BringWindowToTop(HWND hWnd);
 int GetClassName(HWND hWnd, LPSTR lpClassName, int nMaxCount);
 WORD GetWindowWord(HWND hWnd, int nIndex);
