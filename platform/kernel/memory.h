@@ -1,0 +1,16 @@
+// Counts of live memory blocks, for leak checks in tests.
+#pragma once
+
+#include <cstddef>
+
+namespace wpl::kernel {
+
+size_t LiveGlobalBlocks();
+size_t LiveLocalBlocks();
+
+// Makes the next allocations fail, to exercise out-of-memory paths:
+// `nAllowed` more allocations succeed, then every one fails until reset
+// with a negative value.
+void SetAllocationLimit(long nAllowed);
+
+}  // namespace wpl::kernel
