@@ -1,0 +1,13 @@
+// Item files: the text a viewer shows for a list entry.
+#pragma once
+
+#include <windows.h>
+
+// Room for an 8.3 name and its terminating zero.
+constexpr int ITEM_NAME_SIZE = 13;
+
+// Lines to scroll the viewer down, from the first line of the last item.
+extern short nScrollLines;
+
+void ItemFileName(LPCSTR pszEntry, LPSTR szName);
+int LoadItemFile(HWND hWndOwner, HWND hWndEdit, int iEntry);
