@@ -44,8 +44,8 @@ std::string ResolveCaseBlind(const std::string& path) {
   std::string found = path;
   while (dirent* pEnt = readdir(pDir)) {
     if (strcasecmp(pEnt->d_name, base.c_str()) == 0) {
-      found = slash == std::string::npos ? pEnt->d_name
-                                         : dir + "/" + pEnt->d_name;
+      found =
+          slash == std::string::npos ? pEnt->d_name : dir + "/" + pEnt->d_name;
       break;
     }
   }
