@@ -205,6 +205,13 @@ typedef BOOL (*DLGPROC)(HWND, unsigned, WORD, LONG);
 typedef DLGPROC FARPROC;
 typedef void (*TIMERPROC)(HWND, unsigned, WORD, DWORD);
 
+// lParam is 32 bits, as in the 16-bit interface, where a pointer in it was a
+// 32-bit far pointer.  Pointers travel in lParam the same way: MAKEFARPTR
+// turns a pointer into its 32-bit far form and FARPTR turns it back.  The
+// far form stays valid while the message that carries it is handled.
+LONG MAKEFARPTR(const void* p);
+LPVOID FARPTR(LONG l);
+
 #define MAKELONG(lo, hi) ((LONG)(((WORD)(lo)) | (((DWORD)((WORD)(hi))) << 16)))
 #define LOWORD(l) ((WORD)(DWORD)(l))
 #define HIWORD(l) ((WORD)(((DWORD)(l) >> 16) & 0xFFFF))
