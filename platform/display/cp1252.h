@@ -1,0 +1,23 @@
+// Windows-1252, the character set of the program's bytes, to and from the
+// UTF-8 text of the host system (keyboard text, inspection answers).
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "windows.h"
+
+namespace wpl {
+
+// The Windows-1252 byte of a Unicode code point, 0 when it has none.
+BYTE Cp1252FromCodePoint(char32_t cp);
+// The Unicode code point of a Windows-1252 byte.
+char32_t CodePointFromCp1252(BYTE ch);
+
+// The first character of UTF-8 text as a Windows-1252 byte; 0 when the text
+// is empty, malformed or its first character has no byte.
+BYTE Cp1252FromUtf8(std::string_view utf8);
+// Windows-1252 bytes as UTF-8.
+std::string Utf8FromCp1252(std::string_view bytes);
+
+}  // namespace wpl

@@ -1,0 +1,8 @@
+# The host side of the display: the platform settings, the SDL2 backend, the
+# inspection interface and the program entry (wpl::RunProgram).
+add_library(wpl_host STATIC
+  ${CMAKE_CURRENT_LIST_DIR}/settings.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/cp1252.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/sdl_keys.cpp
+)
+target_link_libraries(wpl_host PUBLIC wpl_headers PkgConfig::SDL2)

@@ -1,0 +1,27 @@
+// The platform settings a run starts with, read from WPL_ environment
+// variables.  The font and the serial devices are read by GDI and the serial
+// functions themselves; their names are listed here so that they are not
+// reported as unknown.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace wpl {
+
+enum class DisplayKind { Sdl, Headless };
+
+struct Settings {
+  DisplayKind display = DisplayKind::Sdl;
+  int cxScreen = 1024;
+  int cyScreen = 768;
+  std::string inspectPath;  // empty: no inspection interface
+};
+
+// Reads the settings from an environ-style array.  Every unusable value or
+// unknown WPL_ name adds one line to *pProblems; the setting keeps its
+// default.
+Settings ReadSettings(const char* const* envp,
+                      std::vector<std::string>* pProblems);
+
+}  // namespace wpl
