@@ -318,6 +318,36 @@ typedef struct tagBITMAP {
   LPSTR bmBits;
 } BITMAP, *LPBITMAP;
 
+typedef struct tagLOGBRUSH {
+  UINT lbStyle;
+  COLORREF lbColor;
+  int lbHatch;
+} LOGBRUSH, *LPLOGBRUSH;
+
+typedef struct tagLOGPEN {
+  UINT lopnStyle;
+  POINT lopnWidth;
+  COLORREF lopnColor;
+} LOGPEN, *LPLOGPEN;
+
+#define LF_FACESIZE 32
+typedef struct tagLOGFONT {
+  int lfHeight;
+  int lfWidth;
+  int lfEscapement;
+  int lfOrientation;
+  int lfWeight;
+  BYTE lfItalic;
+  BYTE lfUnderline;
+  BYTE lfStrikeOut;
+  BYTE lfCharSet;
+  BYTE lfOutPrecision;
+  BYTE lfClipPrecision;
+  BYTE lfQuality;
+  BYTE lfPitchAndFamily;
+  char lfFaceName[LF_FACESIZE];
+} LOGFONT, *LPLOGFONT;
+
 #define OFS_MAXPATHNAME 128
 typedef struct tagOFSTRUCT {
   BYTE cBytes;
@@ -1064,6 +1094,10 @@ HPEN CreatePen(int nPenStyle, int nWidth, DWORD crColor);
 #define PS_DASH 1
 #define PS_DOT 2
 #define PS_NULL 5
+#define BS_SOLID 0
+#define BS_NULL 1
+#define BS_HOLLOW BS_NULL
+#define CLR_INVALID 0xFFFFFFFF
 BOOL PatBlt(HDC hDC, int x, int y, int nWidth, int nHeight, DWORD dwRop);
 BOOL BitBlt(HDC hDestDC, int x, int y, int nWidth, int nHeight, HDC hSrcDC,
             int xSrc, int ySrc, DWORD dwRop);
