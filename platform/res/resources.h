@@ -1,0 +1,23 @@
+// The program's resources: the .res data linked into it, registered once at
+// start-up and looked up by type and name.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+
+#include "wpl/host.h"
+
+namespace wpl::res {
+
+// Takes the program's compiled resources.  Malformed data is refused: the
+// reason goes to stderr, the program then has no resources and false is
+// returned.  The data must stay valid for the run (linked data does).
+bool SetProgramResources(ResourceBlob blob);
+
+// The data of the resource of `type` called `name`: a name compared without
+// regard to case ("#12" means ordinal 12), or an ordinal made with
+// MAKEINTRESOURCE.  Nothing for a resource the program does not have.
+std::optional<std::span<const uint8_t>> Find(WORD type, LPCSTR name);
+
+}  // namespace wpl::res
