@@ -30,17 +30,19 @@ int Layout::Length() const {
       0, fVertical_ ? rcBar_.bottom - rcBar_.top : rcBar_.right - rcBar_.left);
 }
 
-int Layout::Span() const { return Length() - 2 * arrow_ - thumb_; }
+int Layout::Travel() const {
+  return std::max(0, Length() - 2 * arrow_ - thumb_);
+}
 
 int Layout::ThumbOffsetFor(int pos) const {
   if (!fThumb_) return arrow_;
   long long delta = std::clamp(pos, range_.min, range_.max) - range_.min;
   long long extent = range_.max - range_.min;
-  return arrow_ + static_cast<int>((delta * Span() + extent / 2) / extent);
+  return arrow_ + static_cast<int>((delta * Travel() + extent / 2) / extent);
 }
 
 int Layout::PosAtThumbOffset(int offset) const {
-  int span = Span();
+  int span = Travel();
   if (!fThumb_ || span <= 0) return range_.min;
   long long travelled = std::clamp(offset - arrow_, 0, span);
   long long extent = range_.max - range_.min;

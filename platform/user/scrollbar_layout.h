@@ -29,6 +29,8 @@ class Layout {
   bool HasThumb() const { return fThumb_; }
   int Arrow() const { return arrow_; }
   int ThumbSize() const { return thumb_; }
+  // How far the thumb's leading edge can travel, from Arrow() on.
+  int Travel() const;
   // Offset of the thumb's leading edge from the bar's start.
   int ThumbOffset() const { return ThumbOffsetFor(range_.pos); }
   int ThumbOffsetFor(int pos) const;
@@ -43,7 +45,6 @@ class Layout {
 
  private:
   int Length() const;
-  int Span() const;  // distance the thumb's edge can travel
   RECT Slice(int from, int to) const;
 
   RECT rcBar_;

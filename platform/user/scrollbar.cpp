@@ -1,0 +1,278 @@
+// A window's own scroll bars (WS_VSCROLL, WS_HSCROLL): their ranges and
+// positions, their look in the non-client area, and the tracking of a press
+// on an arrow, a page area or the thumb.
+#include <algorithm>
+#include <unordered_map>
+
+#include "user/scrollbar_internal.h"
+#include "user/scrollbar_layout.h"
+#include "user/window_internal.h"
+
+namespace wpl::scrollbar {
+
+namespace {
+
+// The timer that repeats a held arrow or page area, and its delays.
+constexpr int kRepeatTimer = 0xFFFE;
+constexpr WORD kFirstRepeatMs = 400;
+constexpr WORD kRepeatMs = 50;
+
+struct BarState {
+  Range range{0, 100, 0};  // a new window's bars run from 0 to 100
+  // While the bar is being tracked: the part held down and whether the
+  // mouse is still on it, and for the thumb where it is being dragged.
+  Part pressed = Part::None;
+  bool fHeldOver = false;
+  int dragOffset = -1;
+};
+
+struct WindowBars {
+  BarState bars[2];  // SB_HORZ, SB_VERT
+};
+
+std::unordered_map<HWND, WindowBars> mapBars;
+
+BarState* StateOf(HWND hwnd, int nBar) {
+  if ((nBar != SB_HORZ && nBar != SB_VERT) || !IsWindow(hwnd)) return nullptr;
+  return &mapBars[hwnd].bars[nBar];
+}
+
+DWORD StyleBit(int nBar) { return nBar == SB_VERT ? WS_VSCROLL : WS_HSCROLL; }
+
+bool Shown(HWND hwnd, int nBar) {
+  return (GetWindowLong(hwnd, GWL_STYLE) & StyleBit(nBar)) != 0;
+}
+
+Layout LayoutOf(const RECT& rcBar, int nBar, const BarState& state) {
+  bool fVert = nBar == SB_VERT;
+  int arrow = GetSystemMetrics(fVert ? SM_CYVSCROLL : SM_CXHSCROLL);
+  int thumb = GetSystemMetrics(fVert ? SM_CYVTHUMB : SM_CXHTHUMB);
+  return Layout(rcBar, fVert, arrow, thumb, state.range);
+}
+
+// The bar in screen coordinates, for tracking the mouse.
+Layout ScreenLayout(HWND hwnd, int nBar, const BarState& state) {
+  RECT rc = user::ScrollBarRect(hwnd, nBar);
+  RECT rcWindow = user::WindowRectOnScreen(hwnd);
+  OffsetRect(&rc, rcWindow.left, rcWindow.top);
+  return LayoutOf(rc, nBar, state);
+}
+
+void Redraw(HWND hwnd, int nBar) {
+  if (Shown(hwnd, nBar)) user::InvalidateNonClient(hwnd);
+}
+
+// Shows or hides the bar, as a range with nothing to scroll asks.
+void ShowBar(HWND hwnd, int nBar, bool fShow) {
+  LONG style = GetWindowLong(hwnd, GWL_STYLE);
+  LONG newStyle = fShow ? style | StyleBit(nBar) : style & ~StyleBit(nBar);
+  if (newStyle == style) return;
+  SetWindowLong(hwnd, GWL_STYLE, newStyle);
+  user::RecalcNonClient(hwnd);
+}
+
+void Fill(HDC hdc, const RECT& rc, COLORREF cr) {
+  HBRUSH hbr = CreateSolidBrush(cr);
+  FillRect(hdc, &rc, hbr);
+  DeleteObject(hbr);
+}
+
+void Frame(HDC hdc, const RECT& rc, COLORREF cr) {
+  HBRUSH hbr = CreateSolidBrush(cr);
+  FrameRect(hdc, &rc, hbr);
+  DeleteObject(hbr);
+}
+
+// An arrow box: a framed box with a solid arrow head on a stem, pointing
+// away from the bar's middle.  A held arrow is drawn inverted.
+void DrawArrow(HDC hdc, const RECT& rc, bool fVert, bool fUp, bool fHeld) {
+  COLORREF crBox = GetSysColor(COLOR_WINDOW);
+  COLORREF crInk = GetSysColor(COLOR_WINDOWTEXT);
+  if (fHeld) std::swap(crBox, crInk);
+  Fill(hdc, rc, crBox);
+  Frame(hdc, rc, GetSysColor(COLOR_WINDOWFRAME));
+  int w = rc.right - rc.left, h = rc.bottom - rc.top;
+  int along = fVert ? h : w;
+  int across = fVert ? w : h;
+  int head = std::max(1, std::min(along, across) / 4);  // rows of the head
+  int stem = std::max(1, head / 2);                     // half its width
+  int start = (along - 2 * head) / 2;  // the tip's distance from the edge
+  int mid = across / 2;
+  auto bar = [&](int a0, int a1, int c0, int c1) {
+    // A rectangle given along and across the bar, tip first.
+    int from = fUp ? a0 : along - a1, to = fUp ? a1 : along - a0;
+    RECT r = fVert
+                 ? RECT{rc.left + c0, rc.top + from, rc.left + c1, rc.top + to}
+                 : RECT{rc.left + from, rc.top + c0, rc.left + to, rc.top + c1};
+    Fill(hdc, r, crInk);
+  };
+  for (int i = 0; i < head; ++i)
+    bar(start + i, start + i + 1, mid - i, mid + i + 1);
+  bar(start + head, start + 2 * head, mid - stem, mid + stem + 1);
+}
+
+}  // namespace
+
+void DrawNonClient(HWND hwnd, int nBar, HDC hdc, const RECT& rcBar) {
+  BarState* state = StateOf(hwnd, nBar);
+  if (!state) return;
+  Layout layout = LayoutOf(rcBar, nBar, *state);
+  COLORREF crFrame = GetSysColor(COLOR_WINDOWFRAME);
+  Fill(hdc, rcBar, GetSysColor(COLOR_SCROLLBAR));
+  Frame(hdc, rcBar, crFrame);
+  bool fVert = layout.Vertical();
+  DrawArrow(hdc, layout.PartRect(Part::LineUp), fVert, true,
+            state->pressed == Part::LineUp && state->fHeldOver);
+  DrawArrow(hdc, layout.PartRect(Part::LineDown), fVert, false,
+            state->pressed == Part::LineDown && state->fHeldOver);
+  if (layout.HasThumb()) {
+    RECT rc = state->dragOffset >= 0 ? layout.ThumbRectAt(state->dragOffset)
+                                     : layout.PartRect(Part::Thumb);
+    Fill(hdc, rc, GetSysColor(COLOR_WINDOW));
+    Frame(hdc, rc, crFrame);
+  }
+  // A held page area shows inverted while the mouse stays on it.
+  if ((state->pressed == Part::PageUp || state->pressed == Part::PageDown) &&
+      state->fHeldOver) {
+    RECT rc = layout.PartRect(state->pressed);
+    InflateRect(&rc, fVert ? -1 : 0, fVert ? 0 : -1);
+    InvertRect(hdc, &rc);
+  }
+}
+
+void TrackClick(HWND hwnd, int nBar, POINT ptScreen) {
+  BarState* state = StateOf(hwnd, nBar);
+  if (!state || !Shown(hwnd, nBar)) return;
+  Part part = ScreenLayout(hwnd, nBar, *state).HitTest(ptScreen);
+  if (part == Part::None) return;
+  unsigned msgScroll = nBar == SB_VERT ? WM_VSCROLL : WM_HSCROLL;
+  auto send = [&](int code, int pos) {
+    SendMessage(hwnd, msgScroll, code, MAKELONG(pos, 0));
+  };
+  auto codeOf = [](Part p) {
+    switch (p) {
+      case Part::LineUp:
+        return SB_LINEUP;
+      case Part::LineDown:
+        return SB_LINEDOWN;
+      case Part::PageUp:
+        return SB_PAGEUP;
+      default:
+        return SB_PAGEDOWN;
+    }
+  };
+
+  SetCapture(hwnd);
+  state->pressed = part;
+  state->fHeldOver = true;
+  POINT ptMouse = ptScreen;
+  int grab = 0;  // for the thumb: the press's distance from its edge
+  int lastPos = state->range.pos;
+  if (part == Part::Thumb) {
+    Layout layout = ScreenLayout(hwnd, nBar, *state);
+    state->dragOffset = layout.ThumbOffset();
+    grab = layout.OffsetOf(ptScreen) - state->dragOffset;
+  } else {
+    send(codeOf(part), 0);
+    SetTimer(hwnd, kRepeatTimer, kFirstRepeatMs, nullptr);
+  }
+  Redraw(hwnd, nBar);
+
+  MSG msg;
+  bool fQuit = false;
+  for (;;) {
+    if (!GetMessage(&msg, 0, 0, 0)) {
+      fQuit = true;
+      break;
+    }
+    state = StateOf(hwnd, nBar);
+    if (!state) break;  // the window went away meanwhile
+    if (msg.message == WM_LBUTTONUP || msg.message == WM_NCLBUTTONUP) break;
+    if (msg.message == WM_MOUSEMOVE || msg.message == WM_NCMOUSEMOVE) {
+      // Client messages under the capture, or screen points over a frame.
+      ptMouse = MAKEPOINT(msg.lParam);
+      if (msg.message == WM_MOUSEMOVE) ClientToScreen(msg.hwnd, &ptMouse);
+      Layout layout = ScreenLayout(hwnd, nBar, *state);
+      if (part == Part::Thumb) {
+        state->dragOffset =
+            std::clamp(layout.OffsetOf(ptMouse) - grab, layout.Arrow(),
+                       layout.Arrow() + layout.Travel());
+        int pos = layout.PosAtThumbOffset(state->dragOffset);
+        if (pos != lastPos) {
+          lastPos = pos;
+          send(SB_THUMBTRACK, pos);
+        }
+      } else {
+        state->fHeldOver = layout.HitTest(ptMouse) == part;
+      }
+      Redraw(hwnd, nBar);
+      continue;
+    }
+    if (msg.message == WM_TIMER && msg.hwnd == hwnd &&
+        msg.wParam == kRepeatTimer) {
+      SetTimer(hwnd, kRepeatTimer, kRepeatMs, nullptr);
+      // A page area repeats until the thumb reaches the mouse.
+      state->fHeldOver =
+          ScreenLayout(hwnd, nBar, *state).HitTest(ptMouse) == part;
+      if (state->fHeldOver) send(codeOf(part), 0);
+      Redraw(hwnd, nBar);
+      continue;
+    }
+    if ((msg.message >= WM_MOUSEFIRST && msg.message <= WM_MOUSELAST) ||
+        (msg.message >= WM_NCMOUSEMOVE && msg.message <= WM_NCRBUTTONUP))
+      continue;  // other buttons do nothing while this one is held
+    TranslateMessage(&msg);
+    DispatchMessage(&msg);
+  }
+
+  KillTimer(hwnd, kRepeatTimer);
+  if (GetCapture() == hwnd) ReleaseCapture();
+  if (state) {
+    state->pressed = Part::None;
+    state->fHeldOver = false;
+    state->dragOffset = -1;
+    if (part == Part::Thumb) send(SB_THUMBPOSITION, lastPos);
+    send(SB_ENDSCROLL, 0);
+    Redraw(hwnd, nBar);
+  }
+  if (fQuit) PostQuitMessage(static_cast<int>(msg.wParam));
+}
+
+}  // namespace wpl::scrollbar
+
+using wpl::scrollbar::StateOf;
+
+int SetScrollPos(HWND hWnd, int nBar, int nPos, BOOL bRedraw) {
+  auto* state = StateOf(hWnd, nBar);
+  if (!state) return 0;
+  auto& r = state->range;
+  int old = r.pos;
+  r.pos = std::clamp(nPos, std::min(r.min, r.max), std::max(r.min, r.max));
+  if (bRedraw && r.pos != old) wpl::scrollbar::Redraw(hWnd, nBar);
+  return old;
+}
+
+int GetScrollPos(HWND hWnd, int nBar) {
+  auto* state = StateOf(hWnd, nBar);
+  return state ? state->range.pos : 0;
+}
+
+void SetScrollRange(HWND hWnd, int nBar, int nMinPos, int nMaxPos,
+                    BOOL bRedraw) {
+  auto* state = StateOf(hWnd, nBar);
+  if (!state) return;
+  auto& r = state->range;
+  bool fChanged = r.min != nMinPos || r.max != nMaxPos;
+  r.min = nMinPos;
+  r.max = nMaxPos;
+  r.pos = std::clamp(r.pos, std::min(r.min, r.max), std::max(r.min, r.max));
+  // An empty range hides the bar, a real one shows it.
+  wpl::scrollbar::ShowBar(hWnd, nBar, nMinPos != nMaxPos);
+  if (bRedraw && fChanged) wpl::scrollbar::Redraw(hWnd, nBar);
+}
+
+void GetScrollRange(HWND hWnd, int nBar, LPINT lpMinPos, LPINT lpMaxPos) {
+  auto* state = StateOf(hWnd, nBar);
+  if (lpMinPos) *lpMinPos = state ? state->range.min : 0;
+  if (lpMaxPos) *lpMaxPos = state ? state->range.max : 0;
+}
