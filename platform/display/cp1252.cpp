@@ -12,10 +12,11 @@ constexpr std::array<char32_t, 32> kHighBlock = {
     0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
     0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
 
-// Decodes the first UTF-8 sequence; false for a malformed, overlong or
-// surrogate sequence.
-bool DecodeFirst(std::string_view s, char32_t* pCp) {
+// Decodes the first UTF-8 sequence and its length; false for a malformed,
+// overlong or surrogate sequence.
+bool DecodeFirst(std::string_view s, char32_t* pCp, size_t* pLen) {
   if (s.empty()) return false;
+  *pLen = 1;
   auto b0 = static_cast<unsigned char>(s[0]);
   int len = 0;
   char32_t cp = 0;
@@ -47,6 +48,7 @@ bool DecodeFirst(std::string_view s, char32_t* pCp) {
     return false;
   }
   *pCp = cp;
+  *pLen = static_cast<size_t>(len);
   return true;
 }
 
@@ -80,8 +82,23 @@ char32_t CodePointFromCp1252(BYTE ch) {
 
 BYTE Cp1252FromUtf8(std::string_view utf8) {
   char32_t cp = 0;
-  if (!DecodeFirst(utf8, &cp)) return 0;
+  size_t len = 0;
+  if (!DecodeFirst(utf8, &cp, &len)) return 0;
   return Cp1252FromCodePoint(cp);
+}
+
+std::string Cp1252FromUtf8Text(std::string_view utf8) {
+  std::string out;
+  while (!utf8.empty()) {
+    char32_t cp = 0;
+    size_t len = 1;
+    if (DecodeFirst(utf8, &cp, &len)) {
+      if (BYTE ch = Cp1252FromCodePoint(cp))
+        out.push_back(static_cast<char>(ch));
+    }
+    utf8.remove_prefix(len);
+  }
+  return out;
 }
 
 std::string Utf8FromCp1252(std::string_view bytes) {

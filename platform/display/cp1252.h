@@ -17,6 +17,9 @@ char32_t CodePointFromCp1252(BYTE ch);
 // The first character of UTF-8 text as a Windows-1252 byte; 0 when the text
 // is empty, malformed or its first character has no byte.
 BYTE Cp1252FromUtf8(std::string_view utf8);
+// UTF-8 text as Windows-1252 bytes; characters without a byte and malformed
+// sequences are left out.
+std::string Cp1252FromUtf8Text(std::string_view utf8);
 // Windows-1252 bytes as UTF-8.
 std::string Utf8FromCp1252(std::string_view bytes);
 

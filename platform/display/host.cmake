@@ -4,5 +4,6 @@ add_library(wpl_host STATIC
   ${CMAKE_CURRENT_LIST_DIR}/settings.cpp
   ${CMAKE_CURRENT_LIST_DIR}/cp1252.cpp
   ${CMAKE_CURRENT_LIST_DIR}/sdl_keys.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/sdl_backend.cpp
 )
-target_link_libraries(wpl_host PUBLIC wpl_headers PkgConfig::SDL2)
+target_link_libraries(wpl_host PUBLIC wpl_headers PkgConfig::SDL2 Threads::Threads)

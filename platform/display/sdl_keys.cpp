@@ -1,7 +1,5 @@
 #include "display/sdl_keys.h"
 
-#include "display/cp1252.h"
-
 namespace wpl {
 namespace {
 
@@ -156,13 +154,11 @@ WORD VirtualKeyFromSdl(SDL_Keycode sym, Uint16 mod) {
   return 0;
 }
 
-InputEvent KeyDownEvent(SDL_Keycode sym, Uint16 mod, bool repeat,
-                        const char* text) {
+InputEvent KeyDownEvent(SDL_Keycode sym, Uint16 mod, bool repeat, BYTE typed) {
   InputEvent event;
   event.type = InputEvent::Type::KeyDown;
   event.repeat = repeat;
   event.vk = VirtualKeyFromSdl(sym, mod);
-  BYTE typed = text ? Cp1252FromUtf8(text) : 0;
   if (event.vk == 0) event.vk = VirtualKeyFromChar(typed);
 
   bool ctrl = (mod & KMOD_CTRL) != 0;

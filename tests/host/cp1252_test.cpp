@@ -47,6 +47,14 @@ TEST(Cp1252, EveryByteSurvivesTheRoundTrip) {
   }
 }
 
+TEST(Cp1252, Utf8TextLeavesOutWhatHasNoByte) {
+  EXPECT_EQ(wpl::Cp1252FromUtf8Text("a\xC3\xA9\xE4\xB8\xAD\xFF"
+                                    "b\xE2\x82\xAC"),
+            "a\xE9"
+            "b\x80");
+  EXPECT_EQ(wpl::Cp1252FromUtf8Text(""), "");
+}
+
 TEST(Cp1252, TextToUtf8) {
   EXPECT_EQ(wpl::Utf8FromCp1252("caf\xE9 \x80 5"),
             "caf\xC3\xA9 \xE2\x82\xAC 5");

@@ -58,7 +58,7 @@ struct KeyDownCase {
   const char* name;
   SDL_Keycode sym;
   Uint16 mod;
-  const char* text;
+  BYTE typed;  // the character of the key's text, 0 for none
   WORD vk;
   BYTE ch;
 };
@@ -69,7 +69,7 @@ class SdlKeyDown : public testing::TestWithParam<KeyDownCase> {};
 
 TEST_P(SdlKeyDown, VirtualKeyAndCharacter) {
   const KeyDownCase& c = GetParam();
-  wpl::InputEvent event = wpl::KeyDownEvent(c.sym, c.mod, false, c.text);
+  wpl::InputEvent event = wpl::KeyDownEvent(c.sym, c.mod, false, c.typed);
   EXPECT_EQ(event.type, wpl::InputEvent::Type::KeyDown);
   EXPECT_EQ(event.vk, c.vk);
   EXPECT_EQ(event.ch, c.ch);
@@ -78,38 +78,36 @@ TEST_P(SdlKeyDown, VirtualKeyAndCharacter) {
 INSTANTIATE_TEST_SUITE_P(
     Keys, SdlKeyDown,
     testing::Values(
-        KeyDownCase{"Letter", SDLK_a, 0, "a", 'A', 'a'},
-        KeyDownCase{"ShiftLetter", SDLK_a, KMOD_LSHIFT, "A", 'A', 'A'},
-        KeyDownCase{"ShiftDigit", SDLK_1, KMOD_LSHIFT, "!", '1', '!'},
-        KeyDownCase{"Accented", SDLK_e, 0, "\xC3\xA9", 'E', 0xE9},
-        KeyDownCase{"Euro", SDLK_e, KMOD_MODE, "\xE2\x82\xAC", 'E', 0x80},
-        KeyDownCase{"NoByteForText", SDLK_a, 0, "\xE4\xB8\xAD", 'A', 0},
-        KeyDownCase{"CtrlLetter", SDLK_c, KMOD_LCTRL, nullptr, 'C', 3},
-        KeyDownCase{"CtrlShiftLetter", SDLK_z, KMOD_RCTRL | KMOD_SHIFT, nullptr,
-                    'Z', 26},
-        KeyDownCase{"CtrlBracket", SDLK_LEFTBRACKET, KMOD_CTRL, nullptr, 0xDB,
-                    0x1B},
-        KeyDownCase{"CtrlEnter", SDLK_RETURN, KMOD_CTRL, nullptr, VK_RETURN,
-                    '\n'},
-        KeyDownCase{"CtrlDigit", SDLK_1, KMOD_CTRL, nullptr, '1', 0},
-        KeyDownCase{"Enter", SDLK_RETURN, 0, nullptr, VK_RETURN, '\r'},
-        KeyDownCase{"KeypadEnter", SDLK_KP_ENTER, 0, nullptr, VK_RETURN, '\r'},
-        KeyDownCase{"Backspace", SDLK_BACKSPACE, 0, nullptr, VK_BACK, '\b'},
-        KeyDownCase{"Tab", SDLK_TAB, 0, nullptr, VK_TAB, '\t'},
-        KeyDownCase{"ShiftTab", SDLK_TAB, KMOD_SHIFT, nullptr, VK_TAB, '\t'},
-        KeyDownCase{"Escape", SDLK_ESCAPE, 0, nullptr, VK_ESCAPE, 0x1B},
-        KeyDownCase{"Space", SDLK_SPACE, 0, " ", VK_SPACE, ' '},
-        KeyDownCase{"Delete", SDLK_DELETE, 0, nullptr, VK_DELETE, 0},
-        KeyDownCase{"FunctionKey", SDLK_F5, 0, nullptr, VK_F5, 0},
-        KeyDownCase{"Shift", SDLK_LSHIFT, KMOD_LSHIFT, nullptr, VK_SHIFT, 0},
-        KeyDownCase{"KeypadDigit", SDLK_KP_4, KMOD_NUM, "4", VK_NUMPAD0 + 4,
+        KeyDownCase{"Letter", SDLK_a, 0, 'a', 'A', 'a'},
+        KeyDownCase{"ShiftLetter", SDLK_a, KMOD_LSHIFT, 'A', 'A', 'A'},
+        KeyDownCase{"ShiftDigit", SDLK_1, KMOD_LSHIFT, '!', '1', '!'},
+        KeyDownCase{"Accented", SDLK_e, 0, 0xE9, 'E', 0xE9},
+        KeyDownCase{"Euro", SDLK_e, KMOD_MODE, 0x80, 'E', 0x80},
+        KeyDownCase{"TextWithoutByte", SDLK_a, 0, 0, 'A', 0},
+        KeyDownCase{"CtrlLetter", SDLK_c, KMOD_LCTRL, 0, 'C', 3},
+        KeyDownCase{"CtrlShiftLetter", SDLK_z, KMOD_RCTRL | KMOD_SHIFT, 0, 'Z',
+                    26},
+        KeyDownCase{"CtrlBracket", SDLK_LEFTBRACKET, KMOD_CTRL, 0, 0xDB, 0x1B},
+        KeyDownCase{"CtrlEnter", SDLK_RETURN, KMOD_CTRL, 0, VK_RETURN, '\n'},
+        KeyDownCase{"CtrlDigit", SDLK_1, KMOD_CTRL, 0, '1', 0},
+        KeyDownCase{"Enter", SDLK_RETURN, 0, 0, VK_RETURN, '\r'},
+        KeyDownCase{"KeypadEnter", SDLK_KP_ENTER, 0, 0, VK_RETURN, '\r'},
+        KeyDownCase{"Backspace", SDLK_BACKSPACE, 0, 0, VK_BACK, '\b'},
+        KeyDownCase{"Tab", SDLK_TAB, 0, 0, VK_TAB, '\t'},
+        KeyDownCase{"ShiftTab", SDLK_TAB, KMOD_SHIFT, 0, VK_TAB, '\t'},
+        KeyDownCase{"Escape", SDLK_ESCAPE, 0, 0, VK_ESCAPE, 0x1B},
+        KeyDownCase{"Space", SDLK_SPACE, 0, ' ', VK_SPACE, ' '},
+        KeyDownCase{"Delete", SDLK_DELETE, 0, 0, VK_DELETE, 0},
+        KeyDownCase{"FunctionKey", SDLK_F5, 0, 0, VK_F5, 0},
+        KeyDownCase{"Shift", SDLK_LSHIFT, KMOD_LSHIFT, 0, VK_SHIFT, 0},
+        KeyDownCase{"KeypadDigit", SDLK_KP_4, KMOD_NUM, '4', VK_NUMPAD0 + 4,
                     '4'},
-        KeyDownCase{"AltLetterForMenu", SDLK_f, KMOD_LALT, "f", 'F', 'f'},
-        KeyDownCase{"AltF4", SDLK_F4, KMOD_LALT, nullptr, VK_F4, 0},
-        KeyDownCase{"CtrlAltLetter", SDLK_x, KMOD_CTRL | KMOD_ALT, "x", 'X',
+        KeyDownCase{"AltLetterForMenu", SDLK_f, KMOD_LALT, 'f', 'F', 'f'},
+        KeyDownCase{"AltF4", SDLK_F4, KMOD_LALT, 0, VK_F4, 0},
+        KeyDownCase{"CtrlAltLetter", SDLK_x, KMOD_CTRL | KMOD_ALT, 'x', 'X',
                     'x'},
-        KeyDownCase{"UnknownKeyFromText", SDLK_UNKNOWN, 0, "q", 'Q', 'q'},
-        KeyDownCase{"UnknownKeyPunctuation", SDLK_UNKNOWN, 0, "~", 0, '~'}),
+        KeyDownCase{"UnknownKeyFromText", SDLK_UNKNOWN, 0, 'q', 'Q', 'q'},
+        KeyDownCase{"UnknownKeyPunctuation", SDLK_UNKNOWN, 0, '~', 0, '~'}),
     [](const testing::TestParamInfo<KeyDownCase>& info) {
       return info.param.name;
     });
