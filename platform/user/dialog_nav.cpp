@@ -1,0 +1,57 @@
+#include "user/dialog_nav.h"
+
+namespace wpl::dlg {
+namespace {
+
+int Step(int i, int n, bool fPrevious) {
+  return fPrevious ? (i + n - 1) % n : (i + 1) % n;
+}
+
+char Fold(char c) {
+  return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+}  // namespace
+
+int NextTabItem(std::span<const NavItem> items, int from, bool fPrevious) {
+  const int n = static_cast<int>(items.size());
+  if (n == 0) return -1;
+  // Starting just outside the list makes the first step land on its end.
+  int i = from >= 0 && from < n ? from : (fPrevious ? 0 : n - 1);
+  for (int k = 0; k < n; ++k) {
+    i = Step(i, n, fPrevious);
+    if (items[i].fTabStop && items[i].fAvailable) return i;
+  }
+  return -1;
+}
+
+int NextGroupItem(std::span<const NavItem> items, int from, bool fPrevious) {
+  const int n = static_cast<int>(items.size());
+  if (from < 0 || from >= n) return -1;
+  int first = from;
+  while (first > 0 && !items[first].fGroup) --first;
+  int end = from + 1;
+  while (end < n && !items[end].fGroup) ++end;
+  const int size = end - first;
+  int i = from - first;
+  for (int k = 1; k < size; ++k) {
+    i = Step(i, size, fPrevious);
+    if (items[first + i].fAvailable) return first + i;
+  }
+  return from;
+}
+
+char MnemonicOf(std::string_view text) {
+  for (size_t i = 0; i + 1 < text.size(); ++i) {
+    if (text[i] != '&') continue;
+    if (text[i + 1] != '&') return text[i + 1];
+    ++i;
+  }
+  return 0;
+}
+
+bool MnemonicMatches(char mnemonic, char typed) {
+  return mnemonic != 0 && Fold(mnemonic) == Fold(typed);
+}
+
+}  // namespace wpl::dlg

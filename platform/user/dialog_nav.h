@@ -1,0 +1,31 @@
+// How the keyboard moves between a dialog's controls, over the controls in
+// their order of creation: Tab to the next tab stop, the arrows within a
+// group, a letter to the control whose text marks it with '&'.
+#pragma once
+
+#include <span>
+#include <string_view>
+
+namespace wpl::dlg {
+
+struct NavItem {
+  bool fTabStop = false;   // WS_TABSTOP
+  bool fGroup = false;     // WS_GROUP: the first control of a group
+  bool fAvailable = true;  // visible and enabled
+};
+
+// The next (or previous) available tab stop after `from`, going round; from
+// may be -1 (none: the first or the last tab stop).  `from` itself when it
+// is the only one, -1 when there is none.
+int NextTabItem(std::span<const NavItem> items, int from, bool fPrevious);
+
+// The next (or previous) available control of from's group, going round
+// within the group; `from` itself when no other qualifies.
+int NextGroupItem(std::span<const NavItem> items, int from, bool fPrevious);
+
+// The character a text marks with '&' ("&&" is a plain '&'), 0 for none.
+char MnemonicOf(std::string_view text);
+// Whether a typed character chooses that mnemonic (letters ignore case).
+bool MnemonicMatches(char mnemonic, char typed);
+
+}  // namespace wpl::dlg
