@@ -391,7 +391,8 @@ typedef struct tagDCB {
   char EofChar;
   char EvtChar;
   WORD TxDelay;
-  // Speeds above 65535 do not fit BaudRate; the full value is kept here.
+  // Speeds above 65535 do not fit BaudRate; the full value is kept here,
+  // and BaudRate 0 means the speed is this one.
   DWORD dwBaudRate;
 } DCB, *LPDCB;
 

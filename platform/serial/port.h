@@ -1,0 +1,70 @@
+// One serial port while the program has it open: the device descriptor and
+// its lock, the receive and transmit queues, the settings last asked for,
+// and the device's coming and going.
+#pragma once
+
+#include <termios.h>
+
+#include <chrono>
+#include <string>
+
+#include "serial/byte_queue.h"
+#include "windows.h"
+
+namespace wpl::serial {
+
+class Port {
+ public:
+  // Opens and locks `path` for port `index` with queues of the given sizes
+  // and puts the line into raw mode at its present speed and format.
+  // Returns 0, or IE_OPEN (in use), IE_HARDWARE (missing or not a serial
+  // device), IE_NOPEN (no permission) or IE_MEMORY, after one line on
+  // stderr that names the device and the reason.
+  int Open(int index, const std::string& path, size_t cbInQueue,
+           size_t cbOutQueue);
+  // Sends what the line takes at once, then releases device and lock.
+  void Close();
+  bool IsOpen() const { return fOpen_; }
+
+  // Applies `dcb`, reporting on stderr each setting the device did not
+  // take.  While the device is away the settings are kept for its return
+  // and IE_HARDWARE is returned.
+  int Apply(const DCB& dcb);
+  const DCB& State() const { return dcb_; }
+
+  // Delivers up to `n` received bytes; 0 when none are waiting.
+  size_t Read(unsigned char* p, size_t n);
+  // Sends or queues up to `n` bytes; fewer when the transmit queue is full.
+  size_t Write(const unsigned char* p, size_t n);
+  int SetBreak(bool fOn);
+  // Returns and clears the CE_ error bits; fills `*pStat` when given.
+  WORD TakeErrors(COMSTAT* pStat);
+  // Discards the transmit (0) or receive (1) queue.
+  int Flush(int nQueue);
+
+ private:
+  bool DeviceReady();
+  bool Reopen();
+  void Vanish(int err);
+  void FlushPending();
+  void ReadAhead();
+  void WriteDirect(const unsigned char* p, size_t n, size_t* pDone);
+  bool SetLine(const termios& t);
+  void CloseDevice();
+  void Report(const char* pszFormat, ...) const
+      __attribute__((format(printf, 2, 3)));
+
+  int index_ = 0;
+  std::string path_;
+  bool fOpen_ = false;
+  int fd_ = -1;  // -1 while the device is away
+  DCB dcb_{};
+  termios termios_{};  // what dcb_ asks of the device
+  ByteQueue rx_;
+  ByteQueue tx_;
+  WORD errors_ = 0;
+  std::chrono::steady_clock::time_point nextReopen_{};
+  int lastReopenErr_ = 0;
+};
+
+}  // namespace wpl::serial
