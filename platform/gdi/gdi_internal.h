@@ -39,7 +39,8 @@ struct FontMetrics {
   int cyCell;
   int ascent;
   int descent;
-  int weight;  // 400 regular, 700 bold
+  int internalLeading;  // cell height above the font's em square
+  int weight;           // 400 regular, 700 bold
 };
 const FontMetrics& SystemFontMetrics();
 

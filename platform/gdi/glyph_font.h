@@ -1,0 +1,54 @@
+// A fixed-pitch font rendered once into a cache of 256 cells, one for each
+// Windows-1252 byte, so that drawing a character is a copy of its cell.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "gdi/gdi_internal.h"
+#include "gdi/surface.h"
+
+namespace wpl::gdi {
+
+class GlyphFont {
+ public:
+  // The cell height every font is sized to: the largest size whose cell is
+  // no taller, or the smallest size there is.
+  static constexpr int kCellHeight = 16;
+
+  // Opens a font file; null with the reason in `why` when it cannot serve as
+  // the system font.
+  static std::unique_ptr<GlyphFont> Open(const std::string& path,
+                                         std::string& why);
+
+  const FontMetrics& Metrics() const { return metrics_; }
+  const std::string& Family() const { return family_; }
+  const std::string& Path() const { return path_; }
+  // cxCell * cyCell coverage values (0 paper .. 255 ink) of a byte's cell.
+  const uint8_t* Cell(unsigned char c) const {
+    return coverage_.data() + static_cast<size_t>(c) * cellSize_;
+  }
+
+  // Draws n bytes with the top left of the first cell at (x, y): ink, and
+  // the rest of each cell in `background` if there is one.  Only rcClip
+  // changes.  `twoTone` makes partial coverage all ink or all paper, for
+  // monochrome bitmaps.
+  void Draw(Surface& s, int x, int y, const char* text, int n, uint32_t ink,
+            std::optional<uint32_t> background, const RECT& rcClip,
+            bool twoTone) const;
+
+ private:
+  GlyphFont() = default;
+
+  FontMetrics metrics_{};
+  std::string family_;
+  std::string path_;
+  size_t cellSize_ = 0;
+  bool binary_ = true;  // every coverage value is 0 or 255
+  std::vector<uint8_t> coverage_;
+};
+
+}  // namespace wpl::gdi

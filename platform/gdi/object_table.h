@@ -1,0 +1,101 @@
+// The GDI's objects and the table of their handles.  Handles are small
+// integers; a freed number is handed out again only after every other free
+// number has been, so a stale handle is found rather than followed.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <variant>
+#include <vector>
+
+#include <windows.h>
+
+#include "gdi/surface.h"
+
+namespace wpl::gdi {
+
+struct Brush {
+  COLORREF color;
+  bool hollow;  // NULL_BRUSH: paints nothing
+};
+
+struct Pen {
+  int style;  // PS_SOLID, PS_DASH, PS_DOT or PS_NULL
+  int width;
+  COLORREF color;
+};
+
+// Every font draws with the system font; the handles differ only so that
+// the stock fonts are distinct objects as a program expects.
+struct Font {};
+
+struct Bitmap {
+  Surface surface;
+  bool mono;
+  HDC hdcOwner = 0;  // the one DC that references it (stock bitmaps: none)
+};
+
+// What SaveDC keeps and RestoreDC brings back.
+struct DCState {
+  COLORREF crText = 0x000000;
+  COLORREF crBk = 0xFFFFFF;
+  int bkMode = OPAQUE;
+  HBRUSH hBrush = 0;
+  HPEN hPen = 0;
+  HFONT hFont = 0;
+  HBITMAP hBitmap = 0;  // memory DCs only
+  POINT pos{0, 0};
+  RECT rcClip{0, 0, 0, 0};  // surface coordinates
+};
+
+struct DC {
+  bool memory;       // CreateCompatibleDC; else a window surface's DC
+  Surface* surface;  // where it draws (a memory DC: its bitmap's surface)
+  bool mono;         // the surface is a monochrome bitmap
+  POINT origin;      // surface position of logical (0, 0)
+  DCState state;
+  std::vector<DCState> saved;
+};
+
+struct Object {
+  std::variant<Brush, Pen, Font, Bitmap, DC> body;
+  bool stock = false;
+  int refs = 0;  // DC states (current and saved) that reference it
+};
+
+// Stock objects: the GetStockObject indexes, plus the 1 x 1 monochrome
+// bitmap every new memory DC starts with.
+constexpr int kStockCount = 17;
+constexpr int kDefaultBitmap = kStockCount;
+
+class ObjectTable {
+ public:
+  ObjectTable();
+  // 0 when the table is full.
+  HGDIOBJ Add(Object obj);
+  Object* Find(HGDIOBJ h);
+  template <class T>
+  T* FindAs(HGDIOBJ h) {
+    Object* o = Find(h);
+    return o ? std::get_if<T>(&o->body) : nullptr;
+  }
+  void Remove(HGDIOBJ h);
+  // 0 for an index without a stock object.
+  HGDIOBJ Stock(int index) const;
+
+ private:
+  std::vector<std::unique_ptr<Object>> slots_;
+  size_t cursor_ = 0;
+  HGDIOBJ stock_[kStockCount + 1] = {};
+};
+
+ObjectTable& Objects();
+
+// Counts a DC state's reference to h (and gives a bitmap its owner DC).
+void Retain(HGDIOBJ h, HDC hdc);
+void Release(HGDIOBJ h);
+// Takes and gives back the references of every object a state holds.
+void RetainState(const DCState& st, HDC hdc);
+void ReleaseState(const DCState& st);
+
+}  // namespace wpl::gdi

@@ -1,0 +1,18 @@
+// Text on a DC in the DC's colours and background mode.
+#pragma once
+
+#include "gdi/object_table.h"
+
+namespace wpl::gdi {
+
+// Draws n bytes with the top left of the first cell at logical (x, y),
+// clipped to rcClip (surface coordinates).
+void DrawTextRun(DC& dc, int x, int y, const char* text, int n,
+                 const RECT& rcClip);
+
+// Underlines the cells [first, first + count) of a run drawn at logical
+// (x, y), in the text colour, clipped to rcClip.
+void UnderlineCells(DC& dc, int x, int y, int first, int count,
+                    const RECT& rcClip);
+
+}  // namespace wpl::gdi

@@ -1,0 +1,45 @@
+// TextOut and the measures of the system font.
+#include <optional>
+
+#include "gdi/device_context.h"
+#include "gdi/system_font.h"
+#include "gdi/text_draw.h"
+
+using namespace wpl::gdi;
+
+BOOL TextOut(HDC hDC, int x, int y, LPCSTR lpString, int nCount) {
+  DC* dc = FindDC(hDC);
+  if (!dc || nCount < 0 || (nCount > 0 && !lpString)) return FALSE;
+  DrawTextRun(*dc, x, y, lpString, nCount, SurfaceClip(*dc));
+  return TRUE;
+}
+
+DWORD GetTextExtent(HDC hDC, LPCSTR lpString, int nCount) {
+  if (!FindDC(hDC) || nCount < 0 || (nCount > 0 && !lpString)) return 0;
+  const FontMetrics& m = SystemFontMetrics();
+  return MAKELONG(nCount * m.cxCell, m.cyCell);
+}
+
+BOOL GetTextMetrics(HDC hDC, LPTEXTMETRIC lpMetrics) {
+  if (!FindDC(hDC) || !lpMetrics) return FALSE;
+  const FontMetrics& m = SystemFontMetrics();
+  TEXTMETRIC tm{};
+  tm.tmHeight = m.cyCell;
+  tm.tmAscent = m.ascent;
+  tm.tmDescent = m.descent;
+  tm.tmInternalLeading = m.internalLeading;
+  tm.tmExternalLeading = 0;
+  tm.tmAveCharWidth = m.cxCell;
+  tm.tmMaxCharWidth = m.cxCell;
+  tm.tmWeight = m.weight;
+  tm.tmFirstChar = 0x20;
+  tm.tmLastChar = 0xFF;
+  tm.tmDefaultChar = 0x7F;  // drawn as the missing-glyph box
+  tm.tmBreakChar = 0x20;
+  tm.tmPitchAndFamily = kFixedPitchModern;
+  tm.tmCharSet = 0;  // ANSI
+  tm.tmDigitizedAspectX = 96;
+  tm.tmDigitizedAspectY = 96;
+  *lpMetrics = tm;
+  return TRUE;
+}
