@@ -40,7 +40,7 @@ struct FontMetrics {
   int ascent;
   int descent;
   int internalLeading;  // cell height above the font's em square
-  int weight;           // 400 regular, 700 bold
+  int weight;           // 400 regular, 500 medium, 700 bold
 };
 const FontMetrics& SystemFontMetrics();
 

@@ -2,6 +2,7 @@
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
+#include FT_TRUETYPE_TABLES_H
 
 #include <algorithm>
 
@@ -49,6 +50,14 @@ bool SelectSize(FT_Face face) {
                     : FT_Select_Size(face, best));
 }
 
+// The weight class the font states, else bold or regular by its style.
+int Weight(FT_Face face) {
+  const auto* os2 =
+      static_cast<const TT_OS2*>(FT_Get_Sfnt_Table(face, FT_SFNT_OS2));
+  if (os2 && os2->usWeightClass) return os2->usWeightClass;
+  return (face->style_flags & FT_STYLE_FLAG_BOLD) ? 700 : 400;
+}
+
 // Bytes with no printable character draw the font's missing-glyph box.
 bool Printable(char32_t cp) { return cp >= 0x20 && !(cp >= 0x7F && cp < 0xA0); }
 
@@ -91,7 +100,7 @@ std::unique_ptr<GlyphFont> GlyphFont::Open(const std::string& path,
     return nullptr;
   }
   m.internalLeading = std::max(0, m.cyCell - static_cast<int>(sm.y_ppem));
-  m.weight = (face->style_flags & FT_STYLE_FLAG_BOLD) ? 700 : 400;
+  m.weight = Weight(face.get());
   font->family_ = face->family_name ? face->family_name : "";
   font->path_ = path;
 
