@@ -22,8 +22,6 @@ constexpr BYTE CH_BS = 0x08;
 constexpr BYTE CH_DEL = 0x7F;
 constexpr BYTE CH_DEFAULT = 0;
 
-constexpr short CARET_HEIGHT = 3;
-
 constexpr STATEENTRY ST_GROUND[] = {
     {CH_ESC, ACT_START_ESC, ST_ESCAPE}, {CH_CR, ACT_CR, ST_GROUND},
     {CH_LF, ACT_LF, ST_GROUND},         {CH_BS, ACT_LEFT, ST_GROUND},
@@ -65,11 +63,6 @@ void TermInitScreen() {
 }
 
 BYTE ClassifyChar(BYTE ch) { return (ch >= '0' && ch <= '9') ? CH_DIGIT : ch; }
-
-void TermSetCaretPos() {
-  SetCaretPos(xMargin + nCol * cxChar,
-              yMargin + nRow * cyLine + cyLine - CARET_HEIGHT);
-}
 
 void TermReverseColors() {
   SetTextColor(hdcTerm, crBk);

@@ -1,0 +1,61 @@
+#include "headless_terminal.h"
+
+#include "app/globals.h"
+#include "gdi/gdi_internal.h"
+#include "terminal/termscreen.h"
+
+HeadlessTerminal::HeadlessTerminal() {
+  HDC hdc = CreateCompatibleDC(0);
+  if (!hdc) return;
+  TEXTMETRIC tm;
+  GetTextMetrics(hdc, &tm);
+  // The program measures its font the same way at start-up.
+  cyLine = tm.tmHeight + tm.tmExternalLeading;
+  cxChar = tm.tmAveCharWidth;
+  yMargin = cyLine / 4;
+  xMargin = cxChar / 2;
+
+  const int cx = 2 * xMargin + SCREEN_COLS * cxChar;
+  const int cy = 2 * yMargin + SCREEN_ROWS * cyLine;
+  hbm_ = CreateBitmap(cx, cy, 1, 32, nullptr);
+  if (!hbm_) {
+    DeleteDC(hdc);
+    return;
+  }
+  hdc_ = hdc;
+  hbmOld_ = SelectObject(hdc_, hbm_);
+  // A freshly shown terminal window: its white background, on which the
+  // blank screen draws nothing else.
+  PatBlt(hdc_, 0, 0, cx, cy, WHITENESS);
+
+  TermInitScreen();
+  nRow = 0;
+  nCol = 0;
+  xCaret = xMargin;
+  yCaret = yMargin;
+  fReverse = 0;
+  chLast = 0;
+  iParam = 0;
+  pState = ST_GROUND;
+}
+
+HeadlessTerminal::~HeadlessTerminal() {
+  if (!hdc_) return;
+  if (hdcTerm == hdc_) hdcTerm = 0;
+  SelectObject(hdc_, hbmOld_);
+  DeleteObject(hbm_);
+  DeleteDC(hdc_);
+}
+
+void HeadlessTerminal::Feed(std::string_view bytes) {
+  hdcTerm = hdc_;
+  crText = GetTextColor(hdc_);
+  crBk = GetBkColor(hdc_);
+  if (fReverse) TermReverseColors();
+  for (char ch : bytes) TermProcessChar((BYTE)(ch & 0x7F));
+  if (fReverse) TermNormalColors();
+}
+
+const wpl::Surface& HeadlessTerminal::Pixels() const {
+  return *wpl::gdi::DCSurface(hdc_);
+}

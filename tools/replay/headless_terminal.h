@@ -1,0 +1,36 @@
+// The terminal's screen drawn into memory instead of a window: a memory DC
+// with a colour bitmap of 80 x 25 cells plus the margins, in the system
+// font.  The screen model is program-wide, so one of these exists at a time.
+#pragma once
+
+#include <windows.h>
+
+#include <string_view>
+
+#include "gdi/surface.h"
+
+class HeadlessTerminal {
+ public:
+  // Measures the system font, makes the surface and puts the screen model
+  // and the cursor in their start-up state.
+  HeadlessTerminal();
+  ~HeadlessTerminal();
+  HeadlessTerminal(const HeadlessTerminal&) = delete;
+  HeadlessTerminal& operator=(const HeadlessTerminal&) = delete;
+
+  // False when the platform could not make the surface.
+  bool IsOpen() const { return hdc_ != 0; }
+
+  // Feeds the bytes as the terminal window feeds one timer tick's worth:
+  // reduced to 7 bits, with the colours taken from the context first.
+  void Feed(std::string_view bytes);
+
+  HDC Dc() const { return hdc_; }
+  // What has been drawn so far.
+  const wpl::Surface& Pixels() const;
+
+ private:
+  HDC hdc_ = 0;
+  HBITMAP hbm_ = 0;
+  HANDLE hbmOld_ = 0;
+};
