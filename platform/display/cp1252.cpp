@@ -2,15 +2,10 @@
 
 #include <array>
 
+#include "gdi/cp1252.h"
+
 namespace wpl {
 namespace {
-
-// 0x80-0x9F; the five bytes the set leaves undefined keep their C1 code.
-constexpr std::array<char32_t, 32> kHighBlock = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
-    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
 
 // Decodes the first UTF-8 sequence and its length; false for a malformed,
 // overlong or surrogate sequence.
@@ -69,15 +64,12 @@ void AppendUtf8(std::string* pOut, char32_t cp) {
 
 BYTE Cp1252FromCodePoint(char32_t cp) {
   if (cp < 0x80 || (cp >= 0xA0 && cp <= 0xFF)) return static_cast<BYTE>(cp);
-  for (size_t i = 0; i < kHighBlock.size(); ++i) {
-    if (kHighBlock[i] == cp) return static_cast<BYTE>(0x80 + i);
+  for (int b = 0x80; b < 0xA0; ++b) {
+    if (gdi::UnicodeFromAnsi(static_cast<unsigned char>(b)) == cp) {
+      return static_cast<BYTE>(b);
+    }
   }
   return 0;
-}
-
-char32_t CodePointFromCp1252(BYTE ch) {
-  if (ch >= 0x80 && ch <= 0x9F) return kHighBlock[ch - 0x80];
-  return ch;
 }
 
 BYTE Cp1252FromUtf8(std::string_view utf8) {
@@ -105,7 +97,7 @@ std::string Utf8FromCp1252(std::string_view bytes) {
   std::string out;
   out.reserve(bytes.size());
   for (char c : bytes) {
-    AppendUtf8(&out, CodePointFromCp1252(static_cast<BYTE>(c)));
+    AppendUtf8(&out, gdi::UnicodeFromAnsi(static_cast<unsigned char>(c)));
   }
   return out;
 }

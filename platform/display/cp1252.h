@@ -9,10 +9,9 @@
 
 namespace wpl {
 
-// The Windows-1252 byte of a Unicode code point, 0 when it has none.
+// The Windows-1252 byte of a Unicode code point, 0 when it has none (the
+// other way is gdi::UnicodeFromAnsi).
 BYTE Cp1252FromCodePoint(char32_t cp);
-// The Unicode code point of a Windows-1252 byte.
-char32_t CodePointFromCp1252(BYTE ch);
 
 // The first character of UTF-8 text as a Windows-1252 byte; 0 when the text
 // is empty, malformed or its first character has no byte.

@@ -1,0 +1,33 @@
+// The X tools a test drives a display with: xdotool for the mouse and the
+// keyboard, ImageMagick's import for a screenshot of the whole display.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "gdi/surface.h"
+
+namespace e2e {
+
+class XTools {
+ public:
+  explicit XTools(std::string display) : display_(std::move(display)) {}
+
+  // xdotool with these arguments; whether it ran and succeeded.
+  bool Xdotool(const std::vector<std::string>& args);
+  // A left click at root-window coordinates.
+  bool Click(int x, int y);
+  // Text typed key by key, as a user would.
+  bool Type(const std::string& text);
+  // Keys in xdotool's names ("Return", "alt+F4").
+  bool Key(const std::string& keys);
+  // The whole display; false when the screenshot failed.
+  bool Screenshot(wpl::Surface* pOut);
+
+ private:
+  bool RunTool(const std::vector<std::string>& argv);
+
+  const std::string display_;
+};
+
+}  // namespace e2e

@@ -1,0 +1,226 @@
+// The demo program on a real display (SDL2 under Xvfb), driven with xdotool
+// and read back through the inspection interface, and without a display.
+#include <signal.h>
+#include <sys/wait.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+
+#include "gdi/gdi_internal.h"
+#include "program_session.h"
+#include "wait.h"
+
+namespace {
+
+constexpr int kMs = 20000;
+constexpr int kClicksLine = 1;
+constexpr int kTicksLine = 2;
+constexpr int kTypedLine = 3;
+
+std::unique_ptr<e2e::ProgramSession> StartDemo(bool headless = false) {
+  e2e::ProgramOptions options;
+  options.path = WPLDEMO_PATH;
+  options.headless = headless;
+  std::string error;
+  std::unique_ptr<e2e::ProgramSession> session =
+      e2e::ProgramSession::Start(options, &error);
+  EXPECT_TRUE(session) << error;
+  return session;
+}
+
+// The text of one of the demo's status lines, empty when it is not there.
+std::string LineText(e2e::ProgramSession& session, int id) {
+  std::optional<e2e::Json> tree = session.Tree();
+  if (!tree) return {};
+  const e2e::Json* demo = e2e::FindWindow(*tree, "WplDemo", "");
+  if (!demo) return {};
+  for (const e2e::Json& child : (*demo)["children"].Items()) {
+    if (child["id"].AsInt() == id) return child["text"].AsString();
+  }
+  return {};
+}
+
+::testing::AssertionResult LineBecomes(e2e::ProgramSession& session, int id,
+                                       const std::string& text) {
+  std::string last;
+  if (e2e::WaitUntil(
+          [&] {
+            last = LineText(session, id);
+            return last == text;
+          },
+          kMs)) {
+    return ::testing::AssertionSuccess();
+  }
+  return ::testing::AssertionFailure()
+         << "line " << id << " shows '" << last << "', not '" << text << "'";
+}
+
+::testing::AssertionResult ExitsWith(e2e::ProgramSession& session, int code) {
+  std::optional<int> status = session.WaitExit(kMs);
+  if (!status) return ::testing::AssertionFailure() << "still running";
+  if (!WIFEXITED(*status)) {
+    return ::testing::AssertionFailure()
+           << "ended by signal " << WTERMSIG(*status);
+  }
+  if (WEXITSTATUS(*status) != code) {
+    return ::testing::AssertionFailure()
+           << "exit code " << WEXITSTATUS(*status)
+           << "; stderr: " << session.Program().Stderr();
+  }
+  return ::testing::AssertionSuccess();
+}
+
+TEST(DemoOnDisplay, ClicksTicksAndTypingReachTheWindow) {
+  auto session = StartDemo();
+  ASSERT_TRUE(session);
+  std::optional<e2e::Json> demo = session->WaitForWindow("WplDemo", "", kMs);
+  ASSERT_TRUE(demo);
+  EXPECT_TRUE((*demo)["active"].AsBool());
+  ASSERT_TRUE(LineBecomes(*session, kClicksLine, "Clicks: 0"));
+
+  const e2e::Json& client = (*demo)["client"];
+  int x = (client[0].AsInt() + client[2].AsInt()) / 2;
+  int y = client[3].AsInt() - 8;
+  ASSERT_TRUE(session->Click(x, y));
+  EXPECT_TRUE(LineBecomes(*session, kClicksLine, "Clicks: 1"));
+  ASSERT_TRUE(session->Click(x, y));
+  EXPECT_TRUE(LineBecomes(*session, kClicksLine, "Clicks: 2"));
+
+  EXPECT_TRUE(LineBecomes(*session, kTicksLine, "Ticks: 1"));
+
+  ASSERT_TRUE(session->X().Type("Hello, World!"));
+  EXPECT_TRUE(LineBecomes(*session, kTypedLine, "Typed: Hello, World!"));
+  ASSERT_TRUE(session->X().Key("BackSpace"));
+  EXPECT_TRUE(LineBecomes(*session, kTypedLine, "Typed: Hello, World"));
+  // Ctrl+letter types a control code, which the demo does not echo.
+  ASSERT_TRUE(session->X().Key("ctrl+b"));
+  ASSERT_TRUE(session->X().Key("Escape"));
+  EXPECT_TRUE(LineBecomes(*session, kTypedLine, "Typed: "));
+
+  ASSERT_TRUE(session->X().Key("alt+F4"));
+  EXPECT_TRUE(ExitsWith(*session, 0));
+}
+
+TEST(DemoOnDisplay, HostWindowShowsTheDesktopScreen) {
+  auto session = StartDemo();
+  ASSERT_TRUE(session);
+  ASSERT_TRUE(session->WaitForWindow("WplDemo", "", kMs));
+  std::optional<e2e::Point> origin = session->DisplayPoint(0, 0);
+  ASSERT_TRUE(origin);
+
+  // The timer repaints a line every second: compare until a pair of
+  // pictures was taken between two ticks.
+  std::string difference;
+  bool same = e2e::WaitUntil(
+      [&] {
+        std::optional<std::vector<uint8_t>> png = session->Inspect().Screen();
+        wpl::Surface screen;
+        wpl::Surface display;
+        if (!png || !wpl::gdi::DecodePng(*png, screen) ||
+            !session->X().Screenshot(&display)) {
+          difference = "no picture";
+          return false;
+        }
+        if (screen.cx != 1024 || screen.cy != 768) {
+          difference = "screen of " + std::to_string(screen.cx) + "x" +
+                       std::to_string(screen.cy);
+          return false;
+        }
+        for (int y = 0; y < screen.cy; ++y) {
+          for (int x = 0; x < screen.cx; ++x) {
+            int dx = origin->x + x;
+            int dy = origin->y + y;
+            if (dx >= display.cx || dy >= display.cy ||
+                display.At(dx, dy) != screen.At(x, y)) {
+              difference = "first difference at " + std::to_string(x) + "," +
+                           std::to_string(y);
+              return false;
+            }
+          }
+        }
+        return true;
+      },
+      kMs);
+  EXPECT_TRUE(same) << difference;
+}
+
+class DemoSessionSignal : public testing::TestWithParam<int> {};
+
+TEST_P(DemoSessionSignal, EndsTheSessionCleanly) {
+  auto session = StartDemo();
+  ASSERT_TRUE(session);
+  ASSERT_TRUE(session->WaitForWindow("WplDemo", "", kMs));
+  session->Program().Signal(GetParam());
+  EXPECT_TRUE(ExitsWith(*session, 0));
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, DemoSessionSignal,
+                         testing::Values(SIGTERM, SIGHUP),
+                         [](const testing::TestParamInfo<int>& info) {
+                           return std::string(sigabbrev_np(info.param));
+                         });
+
+class DemoWithoutDisplay
+    : public testing::TestWithParam<std::vector<std::string>> {};
+
+TEST_P(DemoWithoutDisplay, SaysSoAndExitsAtOnce) {
+  std::string error;
+  auto start = std::chrono::steady_clock::now();
+  std::unique_ptr<e2e::Process> demo = e2e::Process::Start(
+      {WPLDEMO_PATH},
+      [&] {
+        std::vector<std::string> env = e2e::CleanEnvironment();
+        env.insert(env.end(), GetParam().begin(), GetParam().end());
+        return env;
+      }(),
+      &error);
+  ASSERT_TRUE(demo) << error;
+  std::optional<int> status = demo->WaitExit(kMs);
+  ASSERT_TRUE(status) << "still running";
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+  ASSERT_TRUE(WIFEXITED(*status));
+  EXPECT_NE(WEXITSTATUS(*status), 0);
+  EXPECT_NE(demo->Stderr().find("display"), std::string::npos)
+      << demo->Stderr();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Environments, DemoWithoutDisplay,
+    testing::Values(std::vector<std::string>{},
+                    // A display number nobody serves.
+                    std::vector<std::string>{"DISPLAY=:4093"}),
+    [](const testing::TestParamInfo<std::vector<std::string>>& info) {
+      return info.param.empty() ? std::string("NoVariable")
+                                : std::string("NoServer");
+    });
+
+TEST(DemoHeadless, AnswersInspectionWithoutADisplay) {
+  auto session = StartDemo(/*headless=*/true);
+  ASSERT_TRUE(session);
+  std::optional<e2e::Json> demo = session->WaitForWindow("WplDemo", "", kMs);
+  ASSERT_TRUE(demo);
+  EXPECT_EQ((*demo)["text"].AsString(), "Platform demo");
+
+  std::optional<e2e::Json> display = session->Inspect().Request("display");
+  ASSERT_TRUE(display);
+  EXPECT_EQ((*display)["backend"].AsString(), "headless");
+  EXPECT_EQ((*display)["cx"].AsInt(), 1024);
+
+  std::optional<std::vector<uint8_t>> png = session->Inspect().Screen();
+  ASSERT_TRUE(png);
+  wpl::Surface screen;
+  ASSERT_TRUE(wpl::gdi::DecodePng(*png, screen));
+  EXPECT_EQ(screen.cx, 1024);
+  EXPECT_EQ(screen.cy, 768);
+
+  std::optional<e2e::Json> refused = session->Inspect().Request("windows");
+  ASSERT_TRUE(refused);
+  EXPECT_FALSE((*refused)["error"].AsString().empty());
+
+  session->Program().Signal(SIGTERM);
+  EXPECT_TRUE(ExitsWith(*session, 0));
+}
+
+}  // namespace
