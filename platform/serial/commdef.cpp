@@ -4,6 +4,7 @@
 
 #include "serial/devices.h"
 #include "serial/speeds.h"
+#include "serial/termios_dcb.h"
 
 namespace wpl::serial {
 
@@ -99,14 +100,6 @@ bool TakeStopBits(Scanner& s, BYTE* pStopBits) {
     if (!s.Take('5')) return false;
     *pStopBits = ONE5STOPBITS;
   }
-  return true;
-}
-
-// A UART sends one and a half stop bits only with five data bits, and two
-// only with more.
-bool StopBitsFit(BYTE byteSize, BYTE stopBits) {
-  if (stopBits == ONE5STOPBITS) return byteSize == 5;
-  if (stopBits == TWOSTOPBITS) return byteSize != 5;
   return true;
 }
 

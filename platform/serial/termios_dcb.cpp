@@ -81,6 +81,19 @@ std::string OnOff(bool f) { return f ? "on" : "off"; }
 
 }  // namespace
 
+bool StopBitsFit(BYTE byteSize, BYTE stopBits) {
+  switch (stopBits) {
+    case ONESTOPBIT:
+      return true;
+    case ONE5STOPBITS:
+      return byteSize == 5;
+    case TWOSTOPBITS:
+      return byteSize != 5;
+    default:
+      return false;
+  }
+}
+
 DWORD DcbSpeed(const DCB& dcb) {
   return dcb.BaudRate ? dcb.BaudRate : dcb.dwBaudRate;
 }
@@ -92,10 +105,7 @@ int TermiosFromDcb(const DCB& dcb, termios* pt) {
   tcflag_t size = SizeFlag(dcb.ByteSize);
   tcflag_t parity = 0;
   if (!ParityFlags(dcb.Parity, &parity)) return IE_DEFAULT;
-  bool fStopOk = dcb.StopBits == ONESTOPBIT ||
-                 (dcb.StopBits == ONE5STOPBITS && dcb.ByteSize == 5) ||
-                 (dcb.StopBits == TWOSTOPBITS && dcb.ByteSize != 5);
-  if (!fStopOk) return IE_DEFAULT;
+  if (!StopBitsFit(dcb.ByteSize, dcb.StopBits)) return IE_DEFAULT;
   // Linux has no flow control on DSR or DTR.
   if (dcb.fOutxDsrFlow || dcb.fDtrflow) return IE_DEFAULT;
 

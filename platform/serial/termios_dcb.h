@@ -15,6 +15,10 @@ namespace wpl::serial {
 // (speeds above 65535 do not fit BaudRate).
 DWORD DcbSpeed(const DCB& dcb);
 
+// A UART sends one and a half stop bits only with five data bits, and two
+// only with more.
+bool StopBitsFit(BYTE byteSize, BYTE stopBits);
+
 // Raw-mode settings for `dcb`: its speed, data bits, parity (mark and space
 // through CMSPAR), stop bits and the flow control it asks for, CLOCAL and
 // CREAD, reads that return what is there (VMIN 1, VTIME 0) and breaks that
