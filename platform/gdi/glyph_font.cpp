@@ -154,6 +154,24 @@ inline uint32_t Blend(uint32_t paper, uint32_t ink, uint32_t cov) {
   return out;
 }
 
+// All ones where a cell is ink (coverage from half on), else zero: the
+// drawing loops select without branching.
+inline uint32_t Mask(uint8_t cov) { return 0u - (cov >> 7); }
+
+// A cell's rows in ink and paper (or what was there), w pixels of each; W
+// is w when known at compile time, so the common cell width unrolls.
+template <int W, bool kOpaque>
+void SolidRows(uint32_t* d, int stride, const uint8_t* cov, int cx, int rows,
+               int w, uint32_t ink, uint32_t paper) {
+  const int n = W ? W : w;
+  for (int row = 0; row < rows; ++row, cov += cx, d += stride) {
+    for (int k = 0; k < n; ++k) {
+      const uint32_t base = kOpaque ? paper : d[k];
+      d[k] = base ^ ((ink ^ base) & Mask(cov[k]));
+    }
+  }
+}
+
 }  // namespace
 
 void GlyphFont::Draw(Surface& s, int x, int y, const char* text, int n,
@@ -165,7 +183,8 @@ void GlyphFont::Draw(Surface& s, int x, int y, const char* text, int n,
       static_cast<long long>(x) + static_cast<long long>(n) * cx;
   RECT r{std::max({rcClip.left, 0, x}), std::max({rcClip.top, 0, y}),
          static_cast<int>(std::min<long long>({rcClip.right, s.cx, right})),
-         std::min({rcClip.bottom, s.cy, y + cy})};
+         static_cast<int>(std::min<long long>(
+             {rcClip.bottom, s.cy, static_cast<long long>(y) + cy}))};
   if (r.left >= r.right || r.top >= r.bottom) return;
 
   const bool solid = binary_ || twoTone;
@@ -178,21 +197,19 @@ void GlyphFont::Draw(Surface& s, int x, int y, const char* text, int n,
     const uint8_t* cov =
         Cell(static_cast<unsigned char>(text[i])) + (r.top - y) * cx + (l - x0);
     uint32_t* d = s.Row(r.top) + l;
-    if (background && solid) {
-      const uint32_t paper = *background;
-      for (int row = 0; row < rows; ++row, cov += cx, d += s.cx) {
-        for (int k = 0; k < w; ++k) d[k] = cov[k] >= 128 ? ink : paper;
+    if (solid) {
+      const uint32_t paper = background.value_or(0);
+      if (w == 8) {
+        background ? SolidRows<8, true>(d, s.cx, cov, cx, rows, w, ink, paper)
+                   : SolidRows<8, false>(d, s.cx, cov, cx, rows, w, ink, paper);
+      } else {
+        background ? SolidRows<0, true>(d, s.cx, cov, cx, rows, w, ink, paper)
+                   : SolidRows<0, false>(d, s.cx, cov, cx, rows, w, ink, paper);
       }
     } else if (background) {
       const uint32_t paper = *background;
       for (int row = 0; row < rows; ++row, cov += cx, d += s.cx) {
         for (int k = 0; k < w; ++k) d[k] = Blend(paper, ink, cov[k]);
-      }
-    } else if (solid) {
-      for (int row = 0; row < rows; ++row, cov += cx, d += s.cx) {
-        for (int k = 0; k < w; ++k) {
-          if (cov[k] >= 128) d[k] = ink;
-        }
       }
     } else {
       for (int row = 0; row < rows; ++row, cov += cx, d += s.cx) {

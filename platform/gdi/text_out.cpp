@@ -17,7 +17,8 @@ BOOL TextOut(HDC hDC, int x, int y, LPCSTR lpString, int nCount) {
 DWORD GetTextExtent(HDC hDC, LPCSTR lpString, int nCount) {
   if (!FindDC(hDC) || nCount < 0 || (nCount > 0 && !lpString)) return 0;
   const FontMetrics& m = SystemFontMetrics();
-  return MAKELONG(nCount * m.cxCell, m.cyCell);
+  // The width is a 16-bit count, as Windows returns it.
+  return MAKELONG(static_cast<long long>(nCount) * m.cxCell, m.cyCell);
 }
 
 BOOL GetTextMetrics(HDC hDC, LPTEXTMETRIC lpMetrics) {
