@@ -25,13 +25,18 @@ int NextTabItem(std::span<const NavItem> items, int from, bool fPrevious) {
   return -1;
 }
 
+Group GroupOf(std::span<const NavItem> items, int i) {
+  const int n = static_cast<int>(items.size());
+  Group g{i, i + 1};
+  while (g.first > 0 && !items[g.first].fGroup) --g.first;
+  while (g.end < n && !items[g.end].fGroup) ++g.end;
+  return g;
+}
+
 int NextGroupItem(std::span<const NavItem> items, int from, bool fPrevious) {
   const int n = static_cast<int>(items.size());
   if (from < 0 || from >= n) return -1;
-  int first = from;
-  while (first > 0 && !items[first].fGroup) --first;
-  int end = from + 1;
-  while (end < n && !items[end].fGroup) ++end;
+  const auto [first, end] = GroupOf(items, from);
   const int size = end - first;
   int i = from - first;
   for (int k = 1; k < size; ++k) {

@@ -19,6 +19,14 @@ struct NavItem {
 // is the only one, -1 when there is none.
 int NextTabItem(std::span<const NavItem> items, int from, bool fPrevious);
 
+// The group that item i belongs to: [first, end), first being the nearest
+// item at or before i that starts a group (or the first item).
+struct Group {
+  int first = 0;
+  int end = 0;
+};
+Group GroupOf(std::span<const NavItem> items, int i);
+
 // The next (or previous) available control of from's group, going round
 // within the group; `from` itself when no other qualifies.
 int NextGroupItem(std::span<const NavItem> items, int from, bool fPrevious);
