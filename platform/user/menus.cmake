@@ -4,6 +4,13 @@ target_sources(wpl_user PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/menu_api.cpp
   ${CMAKE_CURRENT_LIST_DIR}/menu_template.cpp
   ${CMAKE_CURRENT_LIST_DIR}/menu_load.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/menu_label.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/menu_layout.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/menu_draw.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/menu_bar.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/menu_system.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/menu_popup.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/menu_tracker.cpp
 )
 # Menu texts come from the resources as UTF-16 and become Windows-1252 with
 # the host's conversion.
