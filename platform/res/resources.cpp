@@ -14,6 +14,8 @@ std::vector<ResEntry>& ProgramEntries() {
   return entries;
 }
 
+unsigned g_generation = 0;
+
 char16_t UpperAscii(char16_t c) {
   return (c >= u'a' && c <= u'z') ? static_cast<char16_t>(c - u'a' + u'A') : c;
 }
@@ -44,6 +46,7 @@ std::optional<WORD> OrdinalOfName(const char* name) {
 }  // namespace
 
 bool SetProgramResources(ResourceBlob blob) {
+  ++g_generation;
   std::vector<ResEntry> entries;
   std::string error;
   if (!ParseResFile({blob.data, blob.size}, &entries, &error)) {
@@ -55,6 +58,8 @@ bool SetProgramResources(ResourceBlob blob) {
   ProgramEntries() = std::move(entries);
   return true;
 }
+
+unsigned Generation() { return g_generation; }
 
 std::optional<std::span<const uint8_t>> Find(WORD type, LPCSTR name) {
   if (name == nullptr) return std::nullopt;

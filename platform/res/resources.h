@@ -15,6 +15,10 @@ namespace wpl::res {
 // returned.  The data must stay valid for the run (linked data does).
 bool SetProgramResources(ResourceBlob blob);
 
+// Counts the calls of SetProgramResources, so that what was built from
+// resources can tell they were replaced.
+unsigned Generation();
+
 // The data of the resource of `type` called `name`: a name compared without
 // regard to case ("#12" means ordinal 12), or an ordinal made with
 // MAKEINTRESOURCE.  Nothing for a resource the program does not have.

@@ -11,6 +11,9 @@ target_sources(wpl_user PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/menu_system.cpp
   ${CMAKE_CURRENT_LIST_DIR}/menu_popup.cpp
   ${CMAKE_CURRENT_LIST_DIR}/menu_tracker.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/icon_image.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/icon_system.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/icon.cpp
 )
 # Menu texts come from the resources as UTF-16 and become Windows-1252 with
 # the host's conversion.
