@@ -50,7 +50,7 @@ static BOOL RegisterClasses(HANDLE hInstance) {
     wc.cbWndExtra = 0;
     wc.hInstance = hInstance;
     wc.hIcon = LoadIcon(hInstance, cls.pszIcon);
-    wc.hCursor = LoadCursor(NULL, IDC_ARROW);
+    wc.hCursor = LoadCursor(0, IDC_ARROW);
     wc.hbrBackground = GetStockObject(WHITE_BRUSH);
     wc.lpszMenuName = cls.pszMenu;
     wc.lpszClassName = cls.pszName;
@@ -83,7 +83,7 @@ int PASCAL WinMain(HANDLE hInstance, HANDLE hPrevInstance, LPSTR,
   HWND hWnd = CreateWindow(
       "Zov1", "Orvane Test Application", WS_OVERLAPPEDWINDOW, CW_USEDEFAULT,
       CW_USEDEFAULT, GetSystemMetrics(SM_CXSCREEN) * 5 / 6,
-      GetSystemMetrics(SM_CYSCREEN) / 3, NULL, NULL, hInst, NULL);
+      GetSystemMetrics(SM_CYSCREEN) / 3, 0, 0, hInst, NULL);
   if (!hWnd) return 0;
   hWndMain = hWnd;
   InitApplication();

@@ -29,7 +29,7 @@ static void OpenViewWindow() {
       GetSystemMetrics(SM_CYCAPTION) * nViewWindows +
           GetSystemMetrics(SM_CYSCREEN) / 5,
       GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN) * 2 / 3,
-      NULL, NULL, hInst, NULL);
+      0, 0, hInst, NULL);
   if (hWndView) {
     ShowWindow(hWndView, SW_SHOWNORMAL);
     UpdateWindow(hWndView);
@@ -51,7 +51,7 @@ static void OpenTermWindow(HWND hWnd) {
                    GetSystemMetrics(SM_CXSCREEN) * 11 / 12,
                    GetSystemMetrics(SM_CYCAPTION) +
                        2 * GetSystemMetrics(SM_CYFRAME) + 24 * cyLine + yMargin,
-                   NULL, NULL, hInst, NULL);
+                   0, 0, hInst, NULL);
   if (hWndTerm) {
     ShowWindow(hWndTerm, SW_SHOWNORMAL);
     UpdateWindow(hWndTerm);

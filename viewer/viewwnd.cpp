@@ -45,7 +45,7 @@ static void CreateEditControl(HWND hWnd, int iSlot) {
       CreateWindow("edit", NULL,
                    WS_CHILD | WS_VISIBLE | WS_BORDER | WS_VSCROLL | WS_HSCROLL |
                        ES_MULTILINE | ES_AUTOVSCROLL | ES_AUTOHSCROLL,
-                   0, 0, 0, 0, hWnd, (HMENU)1, hInst, NULL);
+                   0, 0, 0, 0, hWnd, 1, hInst, NULL);
   char szText[40];
   snprintf(szText, sizeof szText, "hWndEdits[%d] = %5d\r\n       ", iSlot,
            hWndEdits[iSlot]);

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -71,8 +72,7 @@ void FillOfStruct(LPOFSTRUCT pOf, const std::string& path, WORD wErr) {
   pOf->nErrCode = wErr;
   char szFull[PATH_MAX];
   const char* psz = realpath(path.c_str(), szFull) ? szFull : path.c_str();
-  strncpy(pOf->szPathName, psz, OFS_MAXPATHNAME - 1);
-  pOf->szPathName[OFS_MAXPATHNAME - 1] = 0;
+  snprintf(pOf->szPathName, sizeof pOf->szPathName, "%s", psz);
 }
 
 }  // namespace
