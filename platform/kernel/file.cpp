@@ -7,8 +7,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -72,7 +72,10 @@ void FillOfStruct(LPOFSTRUCT pOf, const std::string& path, WORD wErr) {
   pOf->nErrCode = wErr;
   char szFull[PATH_MAX];
   const char* psz = realpath(path.c_str(), szFull) ? szFull : path.c_str();
-  snprintf(pOf->szPathName, sizeof pOf->szPathName, "%s", psz);
+  // Long paths are cut to the structure's field.
+  size_t cch = std::min(strlen(psz), sizeof pOf->szPathName - 1);
+  memcpy(pOf->szPathName, psz, cch);
+  pOf->szPathName[cch] = 0;
 }
 
 }  // namespace
