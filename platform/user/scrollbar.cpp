@@ -140,6 +140,8 @@ void DrawNonClient(HWND hwnd, int nBar, HDC hdc, const RECT& rcBar) {
   }
 }
 
+void ForgetWindow(HWND hwnd) { mapBars.erase(hwnd); }
+
 void TrackClick(HWND hwnd, int nBar, POINT ptScreen) {
   BarState* state = StateOf(hwnd, nBar);
   if (!state || !Shown(hwnd, nBar)) return;

@@ -19,4 +19,8 @@ void DrawNonClient(HWND hwnd, int nBar, HDC hdc, const RECT& rcBar);
 // demand, and returns when the button is released.
 void TrackClick(HWND hwnd, int nBar, POINT ptScreen);
 
+// Forgets the ranges and positions of a window's bars; the core calls it as
+// it frees the window, so a later window with the same handle starts afresh.
+void ForgetWindow(HWND hwnd);
+
 }  // namespace wpl::scrollbar
