@@ -77,39 +77,60 @@ void Fill(HDC hdc, const RECT& rc, COLORREF cr) {
   DeleteObject(hbr);
 }
 
-void Frame(HDC hdc, const RECT& rc, COLORREF cr) {
-  HBRUSH hbr = CreateSolidBrush(cr);
-  FrameRect(hdc, &rc, hbr);
-  DeleteObject(hbr);
-}
+// Drawing along a bar: the parts are separated by one-pixel lines across the
+// bar, and a line along its inner edge parts it from the client area; the
+// window's border is its outer edge.
+class BarPainter {
+ public:
+  BarPainter(HDC hdc, const Layout& layout)
+      : hdc_(hdc), rc_(layout.Bar()), fVert_(layout.Vertical()) {}
 
-// An arrow box: a framed box with a solid arrow head on a stem, pointing
-// away from the bar's middle.  A held arrow is drawn inverted.
-void DrawArrow(HDC hdc, const RECT& rc, bool fVert, bool fUp, bool fHeld) {
-  COLORREF crBox = GetSysColor(COLOR_WINDOW);
-  COLORREF crInk = GetSysColor(COLOR_WINDOWTEXT);
-  if (fHeld) std::swap(crBox, crInk);
-  Fill(hdc, rc, crBox);
-  Frame(hdc, rc, GetSysColor(COLOR_WINDOWFRAME));
-  int w = rc.right - rc.left, h = rc.bottom - rc.top;
-  int along = fVert ? h : w;
-  int across = fVert ? w : h;
-  int head = std::max(1, std::min(along, across) / 4);  // rows of the head
-  int stem = std::max(1, head / 2);                     // half its width
-  int start = (along - 2 * head) / 2;  // the tip's distance from the edge
-  int mid = across / 2;
-  auto bar = [&](int a0, int a1, int c0, int c1) {
-    // A rectangle given along and across the bar, tip first.
-    int from = fUp ? a0 : along - a1, to = fUp ? a1 : along - a0;
-    RECT r = fVert
-                 ? RECT{rc.left + c0, rc.top + from, rc.left + c1, rc.top + to}
-                 : RECT{rc.left + from, rc.top + c0, rc.left + to, rc.top + c1};
-    Fill(hdc, r, crInk);
-  };
-  for (int i = 0; i < head; ++i)
-    bar(start + i, start + i + 1, mid - i, mid + i + 1);
-  bar(start + head, start + 2 * head, mid - stem, mid + stem + 1);
-}
+  int Length() const {
+    return fVert_ ? rc_.bottom - rc_.top : rc_.right - rc_.left;
+  }
+  // The inside of the bar from offset `from` to `to`, the inner edge left
+  // out.
+  RECT Inside(int from, int to) const {
+    return fVert_
+               ? RECT{rc_.left + 1, rc_.top + from, rc_.right, rc_.top + to}
+               : RECT{rc_.left + from, rc_.top + 1, rc_.left + to, rc_.bottom};
+  }
+  void Edge(COLORREF cr) const {
+    RECT rc = rc_;
+    (fVert_ ? rc.right : rc.bottom) = (fVert_ ? rc.left : rc.top) + 1;
+    Fill(hdc_, rc, cr);
+  }
+  void LineAcross(int at, COLORREF cr) const {
+    if (at >= 0 && at < Length()) Fill(hdc_, Inside(at, at + 1), cr);
+  }
+  // An arrow head on a stem pointing to the bar's start (fUp) or end, in
+  // the middle of the box [from, to).
+  void Arrow(int from, int to, bool fUp, COLORREF cr) const {
+    RECT box = Inside(from, to);
+    int along = to - from;
+    int across = fVert_ ? box.right - box.left : box.bottom - box.top;
+    int head = std::max(1, std::min(along, across) / 4);
+    int stem = std::max(1, head / 2);
+    int tip = (along - 2 * head) / 2;
+    int mid = across / 2;
+    auto block = [&](int a0, int a1, int c0, int c1) {
+      int p0 = fUp ? a0 : along - a1, p1 = fUp ? a1 : along - a0;
+      RECT r =
+          fVert_
+              ? RECT{box.left + c0, box.top + p0, box.left + c1, box.top + p1}
+              : RECT{box.left + p0, box.top + c0, box.left + p1, box.top + c1};
+      Fill(hdc_, r, cr);
+    };
+    for (int i = 0; i < head; ++i)
+      block(tip + i, tip + i + 1, mid - i, mid + i + 1);
+    block(tip + head, tip + 2 * head, mid - stem, mid + stem + 1);
+  }
+
+ private:
+  HDC hdc_;
+  RECT rc_;
+  bool fVert_;
+};
 
 }  // namespace
 
@@ -117,30 +138,50 @@ void DrawNonClient(HWND hwnd, int nBar, HDC hdc, const RECT& rcBar) {
   BarState* state = StateOf(hwnd, nBar);
   if (!state) return;
   Layout layout = LayoutOf(rcBar, nBar, *state);
-  COLORREF crFrame = GetSysColor(COLOR_WINDOWFRAME);
+  BarPainter p(hdc, layout);
+  COLORREF crLine = GetSysColor(COLOR_WINDOWFRAME);
+  COLORREF crBox = GetSysColor(COLOR_WINDOW);
+  COLORREF crInk = GetSysColor(COLOR_WINDOWTEXT);
+  int length = p.Length();
+  int arrow = layout.Arrow();
+  auto held = [&](Part part) {
+    return state->pressed == part && state->fHeldOver;
+  };
+
   Fill(hdc, rcBar, GetSysColor(COLOR_SCROLLBAR));
-  Frame(hdc, rcBar, crFrame);
-  bool fVert = layout.Vertical();
-  DrawArrow(hdc, layout.PartRect(Part::LineUp), fVert, true,
-            state->pressed == Part::LineUp && state->fHeldOver);
-  DrawArrow(hdc, layout.PartRect(Part::LineDown), fVert, false,
-            state->pressed == Part::LineDown && state->fHeldOver);
-  if (layout.HasThumb()) {
-    RECT rc = state->dragOffset >= 0 ? layout.ThumbRectAt(state->dragOffset)
-                                     : layout.PartRect(Part::Thumb);
-    Fill(hdc, rc, GetSysColor(COLOR_WINDOW));
-    Frame(hdc, rc, crFrame);
+  p.Edge(crLine);
+  // The arrow boxes, a held one inverted.
+  for (bool fUp : {true, false}) {
+    int from = fUp ? 0 : length - arrow + 1;
+    int to = fUp ? arrow - 1 : length;
+    bool fHeld = held(fUp ? Part::LineUp : Part::LineDown);
+    Fill(hdc, p.Inside(from, to), fHeld ? crInk : crBox);
+    p.Arrow(from, to, fUp, fHeld ? crBox : crInk);
+    p.LineAcross(fUp ? arrow - 1 : length - arrow, crLine);
   }
-  // A held page area shows inverted while the mouse stays on it.
-  if ((state->pressed == Part::PageUp || state->pressed == Part::PageDown) &&
-      state->fHeldOver) {
-    RECT rc = layout.PartRect(state->pressed);
-    InflateRect(&rc, fVert ? -1 : 0, fVert ? 0 : -1);
-    InvertRect(hdc, &rc);
+  // The thumb: a box whose end lines lie on the arrows' lines at either end
+  // of its travel.
+  if (layout.HasThumb()) {
+    int at = state->dragOffset >= 0 ? state->dragOffset : layout.ThumbOffset();
+    int end = at + layout.ThumbSize();
+    Fill(hdc, p.Inside(at, end), crBox);
+    p.LineAcross(at - 1, crLine);
+    p.LineAcross(end, crLine);
+    // A held page area shows inverted while the mouse stays on it.
+    if (held(Part::PageUp) && at - 1 > arrow) {
+      RECT rc = p.Inside(arrow, at - 1);
+      InvertRect(hdc, &rc);
+    }
+    if (held(Part::PageDown) && end + 1 < length - arrow) {
+      RECT rc = p.Inside(end + 1, length - arrow);
+      InvertRect(hdc, &rc);
+    }
   }
 }
 
 void ForgetWindow(HWND hwnd) { mapBars.erase(hwnd); }
+
+void ForgetAll() { mapBars.clear(); }
 
 void TrackClick(HWND hwnd, int nBar, POINT ptScreen) {
   BarState* state = StateOf(hwnd, nBar);
