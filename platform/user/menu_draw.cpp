@@ -54,6 +54,16 @@ void DrawCheckMark(HDC hdc, int x, int y, COLORREF cr, const MenuMetrics& m) {
   }
 }
 
+// The arrow of an item that opens a popup, in the right margin.
+void DrawSubmenuArrow(HDC hdc, const RECT& rc, COLORREF cr,
+                      const MenuMetrics& m) {
+  const int x = rc.right - m.cxChar + 1;
+  const int yMid = rc.top + 1 + m.ascent / 2 + 1;
+  for (int col = 0; col < 4; ++col) {
+    FillArea(hdc, x + col, yMid - 3 + col, x + col + 1, yMid + 4 - col, cr);
+  }
+}
+
 COLORREF ItemColor(const MenuItem& item) {
   return item.IsEnabled() ? GetSysColor(COLOR_MENUTEXT) : kGrayText;
 }
@@ -113,6 +123,7 @@ void DrawPopupItems(HDC hdc, const Menu& menu, const PopupLayout& layout,
     }
     Label label = ParseLabel(item.text);
     DrawLabel(hdc, rc.left + PopupTextOffset(m), y, label, cr, m);
+    if (item.IsPopup()) DrawSubmenuArrow(hdc, rc, cr, m);
     if (!label.keys.empty()) {
       SetTextColor(hdc, cr);
       TextOut(hdc, layout.xKeys[i], y, label.keys.c_str(),
