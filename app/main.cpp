@@ -1,0 +1,9 @@
+// The program hands over to the platform, which calls WinMain.
+#include <windows.h>
+
+#include "res/linked_resources.h"
+#include "wpl/host.h"
+
+int main(int argc, char** argv) {
+  return wpl::RunProgram(argc, argv, WinMain, wpl::res::LinkedResources());
+}
