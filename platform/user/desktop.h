@@ -40,4 +40,7 @@ void ComposeScreen();
 // The composed screen, as last presented.
 const Surface& Screen();
 
+// How many times MessageBeep sounded since the desktop was opened.
+int BeepCount();
+
 }  // namespace wpl::user
