@@ -7,6 +7,7 @@ add_library(wpl_host STATIC
   ${CMAKE_CURRENT_LIST_DIR}/sdl_backend.cpp
   ${CMAKE_CURRENT_LIST_DIR}/inspect_tree.cpp
   ${CMAKE_CURRENT_LIST_DIR}/inspect.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/host.cpp
 )
 target_link_libraries(wpl_host PUBLIC wpl_headers wpl_gdi wpl_user wpl_display
   wpl_res PkgConfig::SDL2 Threads::Threads)
