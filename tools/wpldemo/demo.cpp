@@ -96,10 +96,10 @@ LONG MainWndProc(HWND hwnd, unsigned message, WORD wParam, LONG lParam) {
       GetClientRect(hwnd, &rcClient);
       int cxLine = rcClient.right - 2 * tm.tmAveCharWidth;
       for (int i = 0; i < kLineCount; ++i) {
-        ahwndLines[i] = CreateWindow(kLineClass, "", WS_CHILD | WS_VISIBLE,
-                                     tm.tmAveCharWidth, cyLine * (i + 2),
-                                     tm.tmAveCharWidth * 70, cyLine, hwnd,
-                                     static_cast<HMENU>(i + 1), hInst, nullptr);
+        ahwndLines[i] =
+            CreateWindow(kLineClass, "", WS_CHILD | WS_VISIBLE,
+                         tm.tmAveCharWidth, cyLine * (i + 2), cxLine, cyLine,
+                         hwnd, static_cast<HMENU>(i + 1), hInst, nullptr);
       }
       ShowLine(kClicksLine, "Clicks: %d", nClicks);
       ShowLine(kTicksLine, "Ticks: %d", nTicks);
