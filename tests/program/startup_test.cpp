@@ -1,0 +1,100 @@
+// Start-up: the messages a user sees, the main window, the first marks.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "app/globals.h"
+#include "list/entrylist.h"
+#include "program_fixture.h"
+
+namespace zovtest {
+namespace {
+
+HWND MainWindow(Driver& d) {
+  return d.FindWindow("Zov1", "Orvane Test Application");
+}
+
+TEST(Startup, WithoutListFileSaysSoThenShowsAnEmptyWindow) {
+  TempDir dir;
+  PtyHost host;
+  RunProgram([](Driver& d) {
+    auto box = TopMessageBox(d);
+    ASSERT_TRUE(box);
+    EXPECT_EQ(box->text, "Cannot open file CONTACT.LST");
+    EXPECT_EQ(box->caption, "Farl");
+    EXPECT_EQ(box->icon, "#32515");
+    // The box comes before the main window is shown.
+    EXPECT_FALSE(IsWindowVisible(MainWindow(d)));
+    d.Key(VK_RETURN, '\r');
+    EXPECT_FALSE(TopMessageBox(d));
+    HWND hwnd = MainWindow(d);
+    ASSERT_TRUE(IsWindowVisible(hwnd));
+    EXPECT_EQ(nEntries, 0);
+    RECT rc;
+    GetClientRect(hwnd, &rc);
+    EXPECT_EQ(rc.right, 1024 * 5 / 6 - 2 * GetSystemMetrics(SM_CXFRAME));
+    ChooseMenu(d, 'C', 'X');
+  });
+}
+
+TEST(Startup, WithThePortMissingSaysSoAndStillLoadsTheList) {
+  TempDir dir;
+  dir.Write("CONTACT.LST", ListOf(3));
+  setenv("WPL_COM1", (dir.Path() + "/no-such-device").c_str(), 1);
+  RunProgram([](Driver& d) {
+    auto box = TopMessageBox(d);
+    ASSERT_TRUE(box);
+    EXPECT_EQ(box->caption, "Error opening COM1");
+    EXPECT_EQ(box->text.rfind("OpenComm returned -", 0), 0u) << box->text;
+    EXPECT_EQ(box->icon, "#32515");
+    d.Key(VK_RETURN, '\r');
+    EXPECT_FALSE(TopMessageBox(d));
+    EXPECT_EQ(nEntries, 3);
+    ChooseMenu(d, 'C', 'X');
+  });
+}
+
+TEST(Startup, EntriesZeroTwoAndElevenStartMarked) {
+  TempDir dir;
+  PtyHost host;
+  dir.Write("CONTACT.LST", ListOf(14));
+  RunProgram([](Driver& d) {
+    EXPECT_FALSE(TopMessageBox(d));
+    HWND hwnd = MainWindow(d);
+    ASSERT_TRUE(IsWindowVisible(hwnd));
+    RECT rc;
+    GetClientRect(hwnd, &rc);
+    int nRows = 1 + (rc.bottom - cyLine - yMargin) / cyLine;
+    for (int i = 0; i < 14; i++) {
+      bool fExpected = i == 0 || i == 2 || i == 11;
+      EXPECT_EQ(EntryLooksMarked(d, hwnd, i, nRows), fExpected)
+          << "entry " << i;
+    }
+    d.SavePng("startup-marks.png");
+    ChooseMenu(d, 'C', 'X');
+  });
+}
+
+// Exit and the system menu's Close both end the program with code 0.
+TEST(Startup, ExitAndCloseEndTheProgramWithCodeZero) {
+  for (bool fExit : {true, false}) {
+    TempDir dir;
+    PtyHost host;
+    dir.Write("CONTACT.LST", ListOf(2));
+    RunProgram(
+        [fExit](Driver& d) {
+          if (fExit)
+            ChooseMenu(d, 'C', 'X');
+          else
+            d.KeyWith(VK_MENU, VK_F4);
+          EXPECT_FALSE(d.ProgramRunning());
+        },
+        [](const wpl::headless::Result& result) {
+          EXPECT_EQ(result.outcome, wpl::headless::Outcome::Returned);
+          EXPECT_EQ(result.exitCode, 0);
+        });
+  }
+}
+
+}  // namespace
+}  // namespace zovtest

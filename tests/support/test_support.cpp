@@ -1,0 +1,92 @@
+#include "test_support.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+namespace zovtest {
+
+TempDir::TempDir() {
+  char szTemplate[] = "/tmp/zov1-test-XXXXXX";
+  path_ = mkdtemp(szTemplate);
+  previous_ = std::filesystem::current_path();
+  std::filesystem::current_path(path_);
+}
+
+TempDir::~TempDir() {
+  std::filesystem::current_path(previous_);
+  std::filesystem::remove_all(path_);
+}
+
+void TempDir::Write(const std::string& name, const std::string& bytes) const {
+  std::ofstream(path_ + "/" + name, std::ios::binary) << bytes;
+}
+
+std::string TextOf(HWND hwnd) {
+  char sz[512];
+  int n = GetWindowText(hwnd, sz, sizeof sz);
+  return std::string(sz, n > 0 ? n : 0);
+}
+
+// Message boxes keep their text and icon in statics with the top ids.
+constexpr int kBoxTextId = 0xFFFF;
+constexpr int kBoxIconId = 0xFFFE;
+
+std::optional<Box> TopMessageBox(Driver& d) {
+  for (HWND hwnd : d.TopLevelWindows()) {
+    if (!IsWindowVisible(hwnd)) continue;
+    HWND hText = GetDlgItem(hwnd, kBoxTextId);
+    if (!hText) continue;
+    HWND hIcon = GetDlgItem(hwnd, kBoxIconId);
+    return Box{hwnd, TextOf(hwnd), TextOf(hText), hIcon ? TextOf(hIcon) : ""};
+  }
+  return std::nullopt;
+}
+
+namespace {
+
+const std::function<void(HWND)>* pCallee;
+bool fCallDone;
+
+LONG CallerWndProc(HWND hwnd, unsigned msg, WORD wParam, LONG lParam) {
+  if (msg == WM_USER) {
+    (*pCallee)(hwnd);
+    fCallDone = true;
+    return 0;
+  }
+  return DefWindowProc(hwnd, msg, wParam, lParam);
+}
+
+}  // namespace
+
+std::vector<Box> CallInMessageLoop(const std::function<void(HWND)>& fn) {
+  std::vector<Box> boxes;
+  pCallee = &fn;
+  fCallDone = false;
+  wpl::headless::Run(wpl::headless::MessageLoop, [&](Driver& d) {
+    WNDCLASS wc = {};
+    wc.lpfnWndProc = CallerWndProc;
+    wc.hInstance = 1;
+    wc.lpszClassName = "ZovTestCaller";
+    RegisterClass(&wc);  // a second run finds it registered
+    HWND hwnd = CreateWindow("ZovTestCaller", "caller", WS_OVERLAPPEDWINDOW, 0,
+                             0, 200, 100, 0, 0, 1, NULL);
+    PostMessage(hwnd, WM_USER, 0, 0);
+    d.Settle();
+    while (!fCallDone) {
+      auto box = TopMessageBox(d);
+      ASSERT_TRUE(box) << "the call waits, but shows no message box";
+      boxes.push_back(*box);
+      d.Key(VK_RETURN, '\r');
+    }
+    DestroyWindow(hwnd);
+    PostQuitMessage(0);
+    d.Settle();
+  });
+  return boxes;
+}
+
+}  // namespace zovtest
