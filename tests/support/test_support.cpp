@@ -26,9 +26,10 @@ void TempDir::Write(const std::string& name, const std::string& bytes) const {
 }
 
 std::string TextOf(HWND hwnd) {
-  char sz[512];
-  int n = GetWindowText(hwnd, sz, sizeof sz);
-  return std::string(sz, n > 0 ? n : 0);
+  std::string text(GetWindowTextLength(hwnd) + 1, '\0');
+  int n = GetWindowText(hwnd, text.data(), (int)text.size());
+  text.resize(n > 0 ? n : 0);
+  return text;
 }
 
 // Message boxes keep their text and icon in statics with the top ids.
