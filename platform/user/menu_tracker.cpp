@@ -69,6 +69,11 @@ class Tracker {
 
   void StartKeyboard(BYTE ch) {
     bool fSystemFirst = ch == ' ' || BarCount() == 0;
+    if (fSystemFirst && hSys_ == 0) {
+      MessageBeep(0);  // no menu to open
+      done_ = true;
+      return;
+    }
     Begin(fSystemFirst ? kSystemBox : 0);
     if (done_) return;
     if (ch == ' ' || (ch == 0 && BarCount() == 0)) {
@@ -486,7 +491,8 @@ class Tracker {
     switch (msg.wParam) {
       case VK_MENU:
       case VK_F10:
-        done_ = true;
+        // Alt held down since it opened the menus repeats: not a new press.
+        if (!(static_cast<DWORD>(msg.lParam) & (1u << 30))) done_ = true;
         break;
       case VK_ESCAPE:
         // A popup of a popup closes alone; a popup of the bar leaves its
