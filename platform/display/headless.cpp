@@ -68,21 +68,22 @@ bool HeadlessBackend::WaitEvent(InputEvent* pEvent,
 
 bool HeadlessBackend::WaitVirtual(InputEvent* pEvent,
                                   std::optional<uint64_t> deadline) {
-  for (;;) {
-    if (TakeEvent(pEvent)) return true;
-    if (woken_.exchange(false)) {
-      Drain(wakePipe_[0]);
-      return false;
-    }
-    if (deadline && *deadline <= virtualNow_) return false;
-    if (!idleHook_) {
-      if (deadline) virtualNow_ = *deadline;
-      return false;
-    }
-    waitingFor_ = deadline;
-    idleHook_();
-    waitingFor_.reset();
+  if (TakeEvent(pEvent)) return true;
+  if (woken_.exchange(false)) {
+    Drain(wakePipe_[0]);
+    return false;
   }
+  if (deadline && *deadline <= virtualNow_) return false;
+  if (!idleHook_) {
+    if (deadline) virtualNow_ = *deadline;
+    return false;
+  }
+  // The script runs meanwhile and may post messages or move the clock: the
+  // program looks at its queue again afterwards.
+  waitingFor_ = deadline;
+  idleHook_();
+  waitingFor_.reset();
+  return TakeEvent(pEvent);
 }
 
 bool HeadlessBackend::WaitReal(InputEvent* pEvent,

@@ -38,9 +38,10 @@ class HeadlessBackend final : public DisplayBackend {
   const Surface& Framebuffer() const { return framebuffer_; }
 
   // Virtual clock.  SetTime never goes back.  When WaitEvent has nothing to
-  // return and its deadline is still ahead, it calls the idle hook and then
-  // looks again; the hook returns once an event was injected or the time
-  // moved on.  Without a hook the clock jumps to the deadline.
+  // return and its deadline is still ahead, it calls the idle hook and
+  // returns what was injected meanwhile (false for nothing, so that the
+  // program looks at its queue again).  Without a hook the clock jumps to
+  // the deadline.
   void SetTime(uint64_t ms);
   void SetIdleHook(std::function<void()> hook);
   // The deadline the program waits for, while the idle hook runs.

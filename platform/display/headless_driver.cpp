@@ -244,10 +244,12 @@ void Driver::AdvanceClock(DWORD ms) {
   HeadlessBackend& b = session_.backend;
   const uint64_t target = b.Now() + ms;
   for (;;) {
+    // What the script did since the program last looked may have set or
+    // killed a timer: the program waits again with its new deadline.
+    Settle();
     const std::optional<uint64_t> due = b.WaitingFor();
     if (session_.ProgramDone() || !due || *due > target) break;
     b.SetTime(*due);
-    Settle();
   }
   b.SetTime(target);
 }

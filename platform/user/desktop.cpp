@@ -8,12 +8,15 @@
 
 #include "display/compositor.h"
 #include "user/caret.h"
+#include "user/dialog_classes.h"
+#include "user/edit.h"
 #include "user/focus.h"
 #include "user/input.h"
 #include "user/message_queue.h"
 #include "user/movesize.h"
 #include "user/nonclient.h"
 #include "user/paint.h"
+#include "user/scrollbar_internal.h"
 #include "user/session.h"
 #include "user/timer.h"
 #include "user/window_pos.h"
@@ -62,6 +65,7 @@ void ForgetEverything() {
   ResetFocus();
   ResetCascade();
   ResetMoveSize();
+  scrollbar::ForgetAll();
 }
 
 void AddLayers(Wnd& w, const RECT& rcClip, std::vector<Layer>& layers,
@@ -118,6 +122,8 @@ void OpenDesktop(DisplayBackend& b) {
   d->fNcDirty = false;
   d->fSizeMovePending = false;
   SetDesktopHwnd(d->hwnd);
+  dlg::RegisterDialogClasses();
+  edit::RegisterEditClass();
 }
 
 void CloseDesktop() {

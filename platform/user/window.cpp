@@ -7,6 +7,7 @@
 #include "user/message_queue.h"
 #include "user/nonclient.h"
 #include "user/paint.h"
+#include "user/scrollbar_internal.h"
 #include "user/timer.h"
 #include "user/window_pos.h"
 #include "user/wnd.h"
@@ -150,6 +151,7 @@ void FreeTree(HWND hwnd) {
   PurgeInputFor(hwnd);
   ForgetFocusOf(hwnd);
   ReleaseAllDCs(*w);
+  wpl::scrollbar::ForgetWindow(hwnd);
   const HMENU hMenu = w->IsChild() ? 0 : w->hMenu;
   const HMENU hSysMenu = w->hSysMenu;
   FreeWnd(hwnd);
