@@ -32,10 +32,11 @@ void EditControl::Resize() {
   GetClientRect(hwnd_, &rc);
   cxClient_ = std::max(0, rc.right - rc.left);
   cyClient_ = std::max(0, rc.bottom - rc.top);
-  Snapshot before = Take();
-  text_.ScrollToCaret(VisibleLines(), VisibleColumns());
-  Refresh(before, false);
+  // The view keeps its first line and column: a program may have scrolled
+  // the text before the control got its size.
+  InvalidateRect(hwnd_, nullptr, FALSE);
   UpdateScrollBars();
+  UpdateCaret();
 }
 
 int EditControl::TextLeft() const { return kLeftMargin; }

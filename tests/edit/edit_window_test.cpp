@@ -249,6 +249,20 @@ TEST(EditWindow, LineScrollIsClampedToTheText) {
   });
 }
 
+// A viewer creates its edit with no size, loads and scrolls it, and sizes
+// it when it is shown.
+TEST(EditWindow, SizingKeepsTheScrolledView) {
+  WithEdit(kViewer, 0, 0, [&](Fixture& f) {
+    SetWindowText(f.hwndEdit, NumberedLines(40).c_str());
+    f.Send(EM_LINESCROLL, 0, MAKELONG(12, 0));
+    MoveWindow(f.hwndEdit, 0, 0, 400, 300, TRUE);
+    f.d.Settle();
+    EXPECT_EQ(f.FirstLine(), 12);
+    EXPECT_EQ(GetScrollPos(f.hwndEdit, SB_VERT), 12);
+    EXPECT_EQ(f.Sel(), 0u);
+  });
+}
+
 TEST(EditWindow, DialogCodes) {
   const DWORD kWanted = DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS;
   WithEdit(kField, 200, 24, [&](Fixture& f) {
