@@ -33,8 +33,7 @@ void InitCommPort() {
 
   // The device name is the first four characters of the settings.
   char szPort[5];
-  strncpy(szPort, szCommSettings, 4);
-  szPort[4] = '\0';
+  snprintf(szPort, sizeof szPort, "%.4s", szCommSettings);
   nCid = OpenComm(szPort, 1024, 1024);
   if (nCid < 0) {
     char szText[40];
