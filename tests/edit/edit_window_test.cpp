@@ -543,4 +543,26 @@ TEST(EditWindow, ScreenshotOfAViewer) {
   });
 }
 
+TEST(EditWindow, ScreenshotOfAField) {
+  WithEdit(kField, 52, 24, [&](Fixture& f) {
+    SetWindowText(f.hwndEdit, "2400");
+    f.Send(EM_SETSEL, 0, MAKELONG(0, 0x7FFF));
+    f.d.Settle();
+    ASSERT_TRUE(f.d.SavePng(::testing::TempDir() + "edit_field.png"));
+    // The whole text selected: four inverted cells, centred in the box.
+    RECT rc;
+    GetClientRect(f.hwndEdit, &rc);
+    int top = (rc.bottom - f.LineHeight()) / 2;
+    POINT pt = f.ClientToScreenPt(2, top);
+    RECT rcSel{pt.x, pt.y, pt.x + 4 * 8, pt.y + f.LineHeight()};
+    EXPECT_GT(f.d.CountPixels(rcSel, RGB(0, 0, 0)), 4 * 8 * f.LineHeight() / 2);
+    // After it the caret, a line one pixel wide, and blank.
+    pt = f.ClientToScreenPt(2 + 4 * 8, top);
+    RECT rcCaret{pt.x, pt.y, pt.x + 1, pt.y + f.LineHeight()};
+    EXPECT_EQ(f.d.CountPixels(rcCaret, RGB(0, 0, 0)), f.LineHeight());
+    RECT rcAfter{pt.x + 1, pt.y, pt.x + 8, pt.y + f.LineHeight()};
+    EXPECT_EQ(f.d.CountPixels(rcAfter, RGB(0, 0, 0)), 0);
+  });
+}
+
 }  // namespace
