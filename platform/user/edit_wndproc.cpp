@@ -21,6 +21,9 @@ void OnKeyDown(EditControl& ec, WORD vk) {
   using Move = EditText::Move;
   bool fShift = KeyDown(VK_SHIFT);
   bool fCtrl = KeyDown(VK_CONTROL);
+  // On a single line, Up and Down step back and forth as Left and Right do.
+  if (!ec.Text().MultiLine() && (vk == VK_UP || vk == VK_DOWN))
+    vk = vk == VK_UP ? VK_LEFT : VK_RIGHT;
   switch (vk) {
     case VK_LEFT:
       ec.MoveCaret(Move::Left, fShift);
@@ -194,7 +197,6 @@ LONG EditWndProc(HWND hwnd, unsigned msg, WORD wParam, LONG lParam) {
       OnChar(*ec, static_cast<BYTE>(wParam));
       return 0;
     case WM_LBUTTONDOWN:
-    case WM_LBUTTONDBLCLK:
       ec->OnButtonDown(MAKEPOINT(lParam), (wParam & MK_SHIFT) != 0);
       return 0;
     case WM_MOUSEMOVE:

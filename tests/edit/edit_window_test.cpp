@@ -289,6 +289,11 @@ TEST(EditWindow, TypingInASingleLineField) {
     EXPECT_EQ(f.Text(), "40");
     f.d.Type("96");
     EXPECT_EQ(f.Text(), "9640");
+    // Up and Down step along the line.
+    f.d.Key(VK_UP);
+    EXPECT_EQ(f.Sel(), static_cast<DWORD>(MAKELONG(1, 1)));
+    f.d.Key(VK_DOWN);
+    EXPECT_EQ(f.Sel(), static_cast<DWORD>(MAKELONG(2, 2)));
     f.d.KeyWith(VK_SHIFT, VK_END);
     EXPECT_EQ(f.Sel(), static_cast<DWORD>(MAKELONG(2, 4)));
     f.d.Type("00");
