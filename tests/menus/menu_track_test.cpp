@@ -291,4 +291,58 @@ TEST(MenuCheckMarks, CommandsMoveTheCheckMark) {
   });
 }
 
+TEST(MenuBar, DrawMenuBarLaysTheWindowOutAgain) {
+  RunDesktop([](Driver& d) {
+    HMENU hMenu = GetMenu(g_hwnd);
+    RECT before;
+    GetClientRect(g_hwnd, &before);
+    // Enough items to need a second row in a 400-pixel window.
+    for (const char* text : {"&Alpha", "&Beta", "&Gamma", "&Delta", "&Omega"}) {
+      ASSERT_TRUE(AppendMenu(hMenu, MF_STRING, 40, text));
+    }
+    DrawMenuBar(g_hwnd);
+    d.Settle();
+    RECT after;
+    GetClientRect(g_hwnd, &after);
+    EXPECT_EQ(before.bottom - after.bottom, GetSystemMetrics(SM_CYMENU));
+    // The new row works: its first item is a command.
+    POINT omega = BarItem(g_hwnd, 7);
+    ASSERT_GT(omega.y, BarItem(g_hwnd, 0).y);
+    d.Click(omega.x, omega.y);
+    EXPECT_EQ(Commands(), std::vector<WORD>{40});
+    // Taking the bar away gives its height back.
+    SetMenu(g_hwnd, 0);
+    d.Settle();
+    GetClientRect(g_hwnd, &after);
+    EXPECT_GT(after.bottom, before.bottom);
+    EXPECT_EQ(GetMenu(g_hwnd), 0);
+    DestroyMenu(hMenu);
+  });
+}
+
+TEST(MenuLoop, EndsWhenTheProgramQuitsOrTheWindowGoes) {
+  // WM_QUIT seen by the menu's loop is left for the program's own loop.
+  auto result = RunDesktop([](Driver& d) {
+    d.KeyWith(VK_MENU, 'F', 'f');
+    ASSERT_EQ(OpenPopups(d).size(), 1u);
+    PostQuitMessage(3);
+    d.Settle();
+    EXPECT_TRUE(OpenPopups(d).empty());
+    EXPECT_FALSE(d.ProgramRunning());
+  });
+  EXPECT_EQ(result.outcome, Outcome::Returned);
+  EXPECT_EQ(result.exitCode, 3);
+
+  result = RunDesktop([](Driver& d) {
+    POINT file = BarItem(g_hwnd, 0);
+    d.Click(file.x, file.y);
+    ASSERT_EQ(OpenPopups(d).size(), 1u);
+    DestroyWindow(g_hwnd);
+    d.Settle();
+    EXPECT_TRUE(OpenPopups(d).empty());
+    EXPECT_TRUE(Commands().empty());
+  });
+  EXPECT_EQ(result.outcome, Outcome::Returned);
+}
+
 }  // namespace

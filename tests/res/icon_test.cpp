@@ -1,0 +1,100 @@
+// LoadIcon and DrawIcon: the program's icons and the system icons, drawn on
+// a memory surface.
+#include <gtest/gtest.h>
+
+#include "gdi/gdi_internal.h"
+#include "gdi/surface.h"
+#include "res/linked_resources.h"
+#include "res/resources.h"
+#include "windows.h"
+
+namespace {
+
+constexpr uint32_t kTeal = 0x008080;
+
+class IconTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(wpl::res::SetProgramResources(wpl::res::LinkedResources()));
+    hdc_ = wpl::gdi::CreateSurfaceDC(&surface_, {10, 10}, surface_.Bounds());
+  }
+  void TearDown() override { wpl::gdi::FreeSurfaceDC(hdc_); }
+
+  // The pixel at (x, y) of an icon drawn at the DC's (0, 0).
+  uint32_t At(int x, int y) const { return surface_.At(10 + x, 10 + y); }
+
+  wpl::Surface surface_{64, 64, kTeal};
+  HDC hdc_ = 0;
+};
+
+TEST_F(IconTest, ProgramIconDrawsThroughItsMask) {
+  HICON hIcon = LoadIcon(1, "pair");
+  ASSERT_NE(hIcon, 0);
+  EXPECT_EQ(LoadIcon(1, "PAIR"), hIcon);  // loaded once
+  ASSERT_TRUE(DrawIcon(hdc_, 0, 0, hIcon));
+  EXPECT_EQ(At(0, 10), 0x000000u);          // black
+  EXPECT_EQ(At(20, 10), 0xFFFFFFu);         // white
+  EXPECT_EQ(At(0, 0), kTeal);               // the screen shows through
+  EXPECT_EQ(At(20, 0), kTeal ^ 0xFFFFFFu);  // the screen inverted
+  EXPECT_EQ(surface_.At(9, 9), kTeal);      // nothing outside it
+  EXPECT_EQ(surface_.At(42, 42), kTeal);
+}
+
+TEST_F(IconTest, AlphaIconBlends) {
+  HICON hIcon = LoadIcon(1, "Alpha");
+  ASSERT_NE(hIcon, 0);
+  ASSERT_TRUE(DrawIcon(hdc_, 0, 0, hIcon));
+  EXPECT_EQ(At(3, 5), 0x182840u);  // opaque: its own colour
+  EXPECT_EQ(At(30, 5), kTeal);     // transparent
+  // Half way between (160, 40, 0x40) and the teal.
+  uint32_t half = At(20, 5);
+  EXPECT_NEAR(static_cast<int>(half >> 16), (160 + 0x00) / 2, 1);
+  EXPECT_NEAR(static_cast<int>((half >> 8) & 0xFF), (40 + 0x80) / 2, 1);
+  EXPECT_NEAR(static_cast<int>(half & 0xFF), (0x40 + 0x80) / 2, 1);
+}
+
+TEST_F(IconTest, SystemIcons) {
+  const LPCSTR ids[] = {IDI_APPLICATION, IDI_HAND, IDI_QUESTION,
+                        IDI_EXCLAMATION, IDI_ASTERISK};
+  for (LPCSTR id : ids) {
+    HICON hIcon = LoadIcon(0, id);
+    ASSERT_NE(hIcon, 0);
+    EXPECT_EQ(LoadIcon(0, id), hIcon);
+    // The program's instance finds them too, having none of its own.
+    EXPECT_EQ(LoadIcon(1, id), hIcon);
+    surface_.Fill(surface_.Bounds(), kTeal);
+    ASSERT_TRUE(DrawIcon(hdc_, 0, 0, hIcon));
+    // Drawn in the middle, clear at the corners.
+    EXPECT_NE(At(16, 16), kTeal);
+    EXPECT_EQ(At(0, 0), kTeal);
+    EXPECT_EQ(At(31, 31), kTeal);
+  }
+  // Told apart by their colours: yellow for the exclamation, red for the
+  // hand.
+  surface_.Fill(surface_.Bounds(), kTeal);
+  DrawIcon(hdc_, 0, 0, LoadIcon(0, IDI_EXCLAMATION));
+  EXPECT_EQ(At(10, 24), 0xFFFF00u);
+  DrawIcon(hdc_, 0, 0, LoadIcon(0, IDI_HAND));
+  EXPECT_EQ(At(8, 16), 0xFF0000u);
+}
+
+TEST_F(IconTest, UnknownIconsAndHandles) {
+  EXPECT_EQ(LoadIcon(1, "NoSuchIcon"), 0);
+  EXPECT_EQ(LoadIcon(0, MAKEINTRESOURCE(32600)), 0);
+  EXPECT_EQ(LoadIcon(1, nullptr), 0);
+  EXPECT_FALSE(DrawIcon(hdc_, 0, 0, 0));
+  EXPECT_FALSE(DrawIcon(hdc_, 0, 0, 0xFFF0));
+}
+
+TEST_F(IconTest, NewResourcesMakeOldProgramIconsStale) {
+  HICON hOld = LoadIcon(1, "Pair");
+  HICON hSystem = LoadIcon(0, IDI_HAND);
+  ASSERT_TRUE(wpl::res::SetProgramResources(wpl::res::LinkedResources()));
+  HICON hNew = LoadIcon(1, "Pair");
+  EXPECT_NE(hNew, hOld);
+  EXPECT_FALSE(DrawIcon(hdc_, 0, 0, hOld));
+  EXPECT_TRUE(DrawIcon(hdc_, 0, 0, hNew));
+  EXPECT_EQ(LoadIcon(0, IDI_HAND), hSystem);
+}
+
+}  // namespace
