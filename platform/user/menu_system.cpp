@@ -71,6 +71,7 @@ HMENU GetSystemMenu(HWND hWnd, BOOL bRevert) {
   }
   if (wpl::menu::MenuOf(hCopy) == nullptr) {
     hCopy = wpl::menu::NewSystemMenu();
+    wpl::menu::UpdateSystemMenu(hWnd, hCopy);
     wpl::user::SetSystemMenuOf(hWnd, hCopy);
   }
   return hCopy;

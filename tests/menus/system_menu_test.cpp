@@ -40,6 +40,9 @@ TEST(SystemMenu, EachWindowHasItsOwnCopyOfTheStandardItems) {
         {SC_MAXIMIZE, "Ma&ximize"}, {0, ""},
         {SC_CLOSE, "&Close"}};
     ASSERT_EQ(GetMenuItemCount(hSys), 7);
+    // The copy starts with the states of the window as it is.
+    EXPECT_EQ(GetMenuState(hSys, SC_RESTORE, MF_BYCOMMAND), MF_GRAYED);
+    EXPECT_EQ(GetMenuState(hSys, SC_MAXIMIZE, MF_BYCOMMAND), 0);
     for (int i = 0; i < 7; ++i) {
       char text[32];
       GetMenuString(hSys, static_cast<WORD>(i), text, sizeof text,
