@@ -185,6 +185,9 @@ void EditText::Replace(size_t start, size_t end, std::string_view s) {
     lineStarts_.insert(pos, added.begin(), added.end());
   }
   maxWidth_ = -1;
+  // Text that got shorter or narrower takes the view with it.
+  firstLine_ = std::min(firstLine_, LineCount() - 1);
+  firstColumn_ = std::min(firstColumn_, MaxLineWidth());
   Collapse(start + s.size());
 }
 

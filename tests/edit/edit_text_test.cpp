@@ -397,6 +397,33 @@ TEST(EditTextScrolling, EmptyTextScrollsNowhere) {
   EXPECT_EQ(t.FirstColumn(), 0);
 }
 
+TEST(EditTextScrolling, EditsThatShortenTheTextTakeTheViewWithThem) {
+  const struct {
+    const char* name;
+    std::string text;
+    int firstLine, firstColumn;
+    bool fSelectAll;
+    std::string replacement;  // typed over the selection; empty: Delete
+    int newFirstLine, newFirstColumn;
+  } cases[] = {
+      {"LastCharacter", "x", 0, 1, false, "", 0, 0},
+      {"AllLines", "a\nb", 1, 0, true, "", 0, 0},
+      {"TypedOverAll", "abc\r\ndef\r\nghij", 2, 3, true, "z", 0, 1},
+  };
+  for (const auto& c : cases) {
+    EditText t = MultiLine(c.text);
+    t.SetFirstLine(c.firstLine);
+    t.SetFirstColumn(c.firstColumn);
+    if (c.fSelectAll) t.SelectAll();
+    if (c.replacement.empty())
+      t.DeleteForward();
+    else
+      t.ReplaceSelection(c.replacement);
+    EXPECT_EQ(t.FirstLine(), c.newFirstLine) << c.name;
+    EXPECT_EQ(t.FirstColumn(), c.newFirstColumn) << c.name;
+  }
+}
+
 TEST(EditTextScrolling, ScrollToCaretMovesTheViewAsLittleAsNeeded) {
   std::string s;
   for (int i = 0; i < 30; ++i) s += "0123456789012345678901234567890\r\n";
