@@ -1,0 +1,192 @@
+// Viewer windows: the marked items shown one after another.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <set>
+
+#include "app/globals.h"
+#include "app/zov1ids.h"
+#include "list/entrylist.h"
+#include "program_fixture.h"
+#include "viewer/viewwnd.h"
+
+namespace zovtest {
+namespace {
+
+HWND MainWindow(Driver& d) { return d.FindWindow("Zov1", nullptr); }
+
+// Items ITEM00.TXT ... with a scroll count and numbered lines.
+void WriteItems(const TempDir& dir, int n, int nLines = 3) {
+  for (int i = 0; i < n; i++) {
+    std::string text = "0\r\n";
+    for (int l = 0; l < nLines; l++)
+      text +=
+          "item " + std::to_string(i) + " line " + std::to_string(l) + "\r\n";
+    char szName[16];
+    snprintf(szName, sizeof szName, "ITEM%02d.TXT", i);
+    dir.Write(szName, text);
+  }
+}
+
+std::vector<HWND> Viewers(Driver& d) {
+  std::vector<HWND> views;
+  for (HWND h : d.TopLevelWindows())
+    if (TextOf(h).rfind("Farl", 0) == 0 && IsWindowVisible(h))
+      views.push_back(h);
+  return views;
+}
+
+HWND EditOf(Driver& d, HWND hView) {
+  return d.FindChild(hView, "edit", nullptr);
+}
+
+void View(Driver& d) {
+  SetActiveWindow(MainWindow(d));
+  d.Settle();
+  ChooseMenu(d, 'A', 'V');
+}
+
+TEST(Viewer, ShowsTheMarkedItemsOneAfterAnotherAndThenCloses) {
+  TempDir dir;
+  PtyHost host;
+  dir.Write("CONTACT.LST", ListOf(12));
+  WriteItems(dir, 12);
+  RunProgram([](Driver& d) {
+    HWND hMain = MainWindow(d);
+    // Entries 0, 2 and 11 start marked.
+    View(d);
+    auto views = Viewers(d);
+    ASSERT_EQ(views.size(), 1u);
+    HWND hView = views[0];
+    EXPECT_EQ(TextOf(hView), "Farl - Viewing TXT    ITEM00  ");
+    EXPECT_EQ(TextOf(EditOf(d, hView)),
+              "item 0 line 0\r\nitem 0 line 1\r\nitem 0 line 2\r\n");
+    EXPECT_FALSE(EntryLooksMarked(d, hMain, 0, 99));
+    EXPECT_TRUE(EntryLooksMarked(d, hMain, 2, 99));
+    d.SavePng("viewer.png");
+    ChooseMenu(d, 'I', 'N');
+    EXPECT_EQ(TextOf(hView), "Farl - Viewing TXT    ITEM02  ");
+    EXPECT_FALSE(EntryLooksMarked(d, hMain, 2, 99));
+    ChooseMenu(d, 'I', 'N');
+    EXPECT_EQ(TextOf(hView), "Farl - Viewing TXT    ITEM11  ");
+    EXPECT_FALSE(EntryLooksMarked(d, hMain, 11, 99));
+    ChooseMenu(d, 'I', 'N');
+    EXPECT_FALSE(IsWindow(hView));
+    EXPECT_EQ(nViewWindows, 0);
+    ChooseMenu(d, 'C', 'X');
+  });
+}
+
+TEST(Viewer, WithNothingMarkedClosesAtOnce) {
+  TempDir dir;
+  PtyHost host;
+  dir.Write("CONTACT.LST", ListOf(3));
+  RunProgram([](Driver& d) {
+    ChooseMenu(d, 'O', 'C');
+    View(d);
+    EXPECT_TRUE(Viewers(d).empty());
+    EXPECT_EQ(nViewWindows, 0);
+    for (HWND h : hWndViews) EXPECT_EQ(h, 0);
+    ChooseMenu(d, 'C', 'X');
+  });
+}
+
+TEST(Viewer, SkipsAMissingItemWithItsMessage) {
+  TempDir dir;
+  PtyHost host;
+  dir.Write("CONTACT.LST", ListOf(3));
+  WriteItems(dir, 3);
+  std::remove("ITEM00.TXT");
+  RunProgram([](Driver& d) {
+    View(d);
+    auto box = TopMessageBox(d);
+    ASSERT_TRUE(box);
+    EXPECT_EQ(box->text, "Cannot open file ITEM00.TXT");
+    EXPECT_EQ(box->caption, "Farl");
+    d.Key(VK_RETURN, '\r');
+    auto views = Viewers(d);
+    ASSERT_EQ(views.size(), 1u);
+    EXPECT_EQ(TextOf(views[0]), "Farl - Viewing TXT    ITEM02  ");
+    EXPECT_EQ(afSelected[0], 0);
+    ChooseMenu(d, 'C', 'X');
+  });
+}
+
+TEST(Viewer, TwoViewersTakeDifferentItems) {
+  TempDir dir;
+  PtyHost host;
+  dir.Write("CONTACT.LST", ListOf(3));
+  WriteItems(dir, 3);
+  RunProgram([](Driver& d) {
+    View(d);
+    View(d);
+    auto views = Viewers(d);
+    ASSERT_EQ(views.size(), 2u);
+    std::set<std::string> titles{TextOf(views[0]), TextOf(views[1])};
+    EXPECT_EQ(titles,
+              (std::set<std::string>{"Farl - Viewing TXT    ITEM00  ",
+                                     "Farl - Viewing TXT    ITEM02  "}));
+    // The second opens one caption lower than the first.
+    RECT rc0, rc1;
+    GetWindowRect(hWndViews[0], &rc0);
+    GetWindowRect(hWndViews[1], &rc1);
+    EXPECT_EQ(rc1.top - rc0.top, GetSystemMetrics(SM_CYCAPTION));
+    EXPECT_EQ(nViewWindows, 2);
+    ChooseMenu(d, 'C', 'X');
+  });
+}
+
+TEST(Viewer, TenViewersAtMostAndTheCountsStayRight) {
+  TempDir dir;
+  PtyHost host;
+  dir.Write("CONTACT.LST", ListOf(12));
+  WriteItems(dir, 12);
+  RunProgram([](Driver& d) {
+    ChooseMenu(d, 'O', 'S');
+    for (int i = 0; i < 11; i++) View(d);
+    EXPECT_EQ(Viewers(d).size(), 10u);
+    EXPECT_EQ(nViewWindows, 10);
+    // The eleventh took nothing.
+    EXPECT_EQ(afSelected[10], 1);
+    for (HWND h : hWndViews) EXPECT_TRUE(IsWindow(h));
+    // A closed viewer's slot is free for the next one.
+    HWND hClosed = hWndViews[3];
+    SetActiveWindow(hClosed);
+    d.Settle();
+    ChooseMenu(d, 'I', 'X');
+    EXPECT_FALSE(IsWindow(hClosed));
+    EXPECT_EQ(nViewWindows, 9);
+    EXPECT_EQ(hWndViews[3], 0);
+    View(d);
+    EXPECT_EQ(nViewWindows, 10);
+    EXPECT_NE(hWndViews[3], 0);
+    EXPECT_EQ(afSelected[10], 0);
+    ChooseMenu(d, 'C', 'X');
+  });
+}
+
+TEST(Viewer, ScrollsByTheCountInTheFirstLine) {
+  TempDir dir;
+  PtyHost host;
+  dir.Write("CONTACT.LST", ListOf(1));
+  std::string text = "12\r\n";
+  for (int l = 0; l < 30; l++) text += "line " + std::to_string(l) + "\r\n";
+  dir.Write("ITEM00.TXT", text);
+  RunProgram([](Driver& d) {
+    View(d);
+    auto views = Viewers(d);
+    ASSERT_EQ(views.size(), 1u);
+    HWND hEdit = EditOf(d, views[0]);
+    EXPECT_EQ(SendMessage(hEdit, EM_GETFIRSTVISIBLELINE, 0, 0), 12);
+    EXPECT_EQ(SendMessage(hEdit, EM_GETLINECOUNT, 0, 0), 31);
+    // The edit fills the viewer's client area.
+    RECT rcView, rcEdit;
+    GetClientRect(views[0], &rcView);
+    GetClientRect(hEdit, &rcEdit);
+    EXPECT_GT(rcEdit.bottom, rcView.bottom / 2);
+    ChooseMenu(d, 'C', 'X');
+  });
+}
+
+}  // namespace
+}  // namespace zovtest
