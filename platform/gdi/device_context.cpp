@@ -77,6 +77,12 @@ HDC CreateSurfaceDC(Surface* s, POINT origin, const RECT& rcClip) {
   return AddDC(std::move(dc));
 }
 
+HDC CreateNullDC() {
+  // One surface serves every null DC: it has no pixels, and nothing sizes it.
+  static Surface noPixels;
+  return CreateSurfaceDC(&noPixels, POINT{0, 0}, RECT{0, 0, 0, 0});
+}
+
 void SetDCClip(HDC hdc, const RECT& rcClip) {
   if (DC* dc = FindDC(hdc); dc && !dc->memory) dc->state.rcClip = rcClip;
 }

@@ -28,6 +28,11 @@ void FreeSurfaceDC(HDC hdc);
 // handle that is not a DC.
 Surface* DCSurface(HDC hdc);
 
+// A DC on a device without pixels: it keeps its state and answers queries as
+// any DC does, and all its drawing is clipped away.  It measures what a
+// caller costs without the pixels.  Freed with FreeSurfaceDC.
+HDC CreateNullDC();
+
 // The pixels of a bitmap (a monochrome bitmap holds only 0x000000 and
 // 0xFFFFFF), or nullptr for a handle that is not a bitmap.
 const Surface* BitmapSurface(HBITMAP hbm);

@@ -5,6 +5,7 @@
 #include FT_TRUETYPE_TABLES_H
 
 #include <algorithm>
+#include <cstring>
 
 #include "gdi/cp1252.h"
 
@@ -137,12 +138,32 @@ std::unique_ptr<GlyphFont> GlyphFont::Open(const std::string& path,
       }
     }
   }
+  font->chunks_ = (cx + 7) / 8;
+  font->inkBits_.assign(static_cast<size_t>(256) * cy * font->chunks_, 0);
+  for (int c = 0; c < 256; ++c) {
+    const uint8_t* cell = font->Cell(static_cast<unsigned char>(c));
+    uint8_t* bits =
+        font->inkBits_.data() + static_cast<size_t>(c) * cy * font->chunks_;
+    for (int y = 0; y < cy; ++y) {
+      for (int x = 0; x < cx; ++x) {
+        if (cell[y * cx + x] >= 128) {
+          bits[y * font->chunks_ + x / 8] |= 0x80 >> (x % 8);
+        }
+      }
+    }
+    font->blank_[c] = std::all_of(cell, cell + font->cellSize_,
+                                  [](uint8_t v) { return v == 0; });
+  }
   return font;
 }
 
 namespace {
 
-inline uint32_t Blend(uint32_t paper, uint32_t ink, uint32_t cov) {
+// The drawing loops are inlined into Draw, so they are compiled for each
+// processor Draw is compiled for.
+#define WPL_INLINE [[gnu::always_inline]] inline
+
+WPL_INLINE uint32_t Blend(uint32_t paper, uint32_t ink, uint32_t cov) {
   uint32_t out = 0;
   for (int shift = 0; shift <= 16; shift += 8) {
     const int p = (paper >> shift) & 0xFF, i = (ink >> shift) & 0xFF;
@@ -154,26 +175,83 @@ inline uint32_t Blend(uint32_t paper, uint32_t ink, uint32_t cov) {
   return out;
 }
 
-// All ones where a cell is ink (coverage from half on), else zero: the
-// drawing loops select without branching.
-inline uint32_t Mask(uint8_t cov) { return 0u - (cov >> 7); }
+// The eight pixel masks of each byte of ink bits, the first pixel in the
+// top bit: all ones for ink, zero for paper.
+constexpr auto kPixelMasks = [] {
+  std::array<std::array<uint32_t, 8>, 256> masks{};
+  for (int bits = 0; bits < 256; ++bits) {
+    for (int k = 0; k < 8; ++k)
+      masks[bits][k] = (bits >> (7 - k)) & 1 ? ~0u : 0u;
+  }
+  return masks;
+}();
 
-// A cell's rows in ink and paper (or what was there), w pixels of each; W
-// is w when known at compile time, so the common cell width unrolls.
-template <int W, bool kOpaque>
-void SolidRows(uint32_t* d, int stride, const uint8_t* cov, int cx, int rows,
-               int w, uint32_t ink, uint32_t paper) {
-  const int n = W ? W : w;
-  for (int row = 0; row < rows; ++row, cov += cx, d += stride) {
-    for (int k = 0; k < n; ++k) {
+// Eight pixels of ink and paper (or what was there) from a byte of ink bits,
+// as one vector operation (two where vectors are narrower).
+using EightPixelVector = uint32_t __attribute__((vector_size(32)));
+
+template <bool kOpaque>
+WPL_INLINE void EightPixels(uint32_t* d, uint8_t bits, uint32_t ink,
+                            uint32_t paper) {
+  EightPixelVector mask, base;
+  std::memcpy(&mask, kPixelMasks[bits].data(), sizeof mask);
+  if (kOpaque) {
+    base = EightPixelVector{} + paper;
+  } else {
+    std::memcpy(&base, d, sizeof base);
+  }
+  const EightPixelVector out = base ^ ((ink ^ base) & mask);
+  std::memcpy(d, &out, sizeof out);
+}
+
+// Rows of a cell in two tones: pixels [from, from + w) of each, from ink
+// bits `chunks` bytes a row.
+template <bool kOpaque>
+WPL_INLINE void SolidCell(uint32_t* d, int stride, const uint8_t* bits,
+                          int chunks, int rows, int from, int w, uint32_t ink,
+                          uint32_t paper) {
+  if (from == 0 && w == 8 && chunks == 1) {  // the common whole cell
+    for (int row = 0; row < rows; ++row, ++bits, d += stride) {
+      EightPixels<kOpaque>(d, *bits, ink, paper);
+    }
+    return;
+  }
+  for (int row = 0; row < rows; ++row, bits += chunks, d += stride) {
+    for (int k = 0; k < w; ++k) {
+      const int p = from + k;
+      const uint32_t mask = kPixelMasks[bits[p >> 3]][p & 7];
       const uint32_t base = kOpaque ? paper : d[k];
-      d[k] = base ^ ((ink ^ base) & Mask(cov[k]));
+      d[k] = base ^ ((ink ^ base) & mask);
     }
   }
 }
 
+WPL_INLINE void BlendCell(uint32_t* d, int stride, const uint8_t* cov, int cx,
+                          int rows, int w, uint32_t ink,
+                          std::optional<uint32_t> background) {
+  for (int row = 0; row < rows; ++row, cov += cx, d += stride) {
+    for (int k = 0; k < w; ++k) {
+      if (background) {
+        d[k] = Blend(*background, ink, cov[k]);
+      } else if (cov[k]) {
+        d[k] = Blend(d[k], ink, cov[k]);
+      }
+    }
+  }
+}
+
+WPL_INLINE void FillRows(uint32_t* d, int stride, int rows, int w,
+                         uint32_t paper) {
+  for (int row = 0; row < rows; ++row, d += stride) std::fill(d, d + w, paper);
+}
+
 }  // namespace
 
+// Compiled for wider vectors too where the processor has them, chosen when
+// the program loads.
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+__attribute__((target_clones("avx2", "default")))
+#endif
 void GlyphFont::Draw(Surface& s, int x, int y, const char* text, int n,
                      uint32_t ink, std::optional<uint32_t> background,
                      const RECT& rcClip, bool twoTone) const {
@@ -188,36 +266,43 @@ void GlyphFont::Draw(Surface& s, int x, int y, const char* text, int n,
   if (r.left >= r.right || r.top >= r.bottom) return;
 
   const bool solid = binary_ || twoTone;
-  const int first = (r.left - x) / cx, last = (r.right - 1 - x) / cx;
+  // Cells cut by the clip need a division to find; whole runs do not.
+  const int first = r.left == x ? 0 : (r.left - x) / cx;
+  const int last = r.right == right ? n - 1 : (r.right - 1 - x) / cx;
   const int rows = r.bottom - r.top;
-  for (int i = first; i <= last; ++i) {
+  const int rowInCell = r.top - y;
+  uint32_t* const top = s.Row(r.top);
+  const uint32_t paper = background.value_or(0);
+  for (int i = first; i <= last;) {
     const int x0 = x + i * cx;
     const int l = std::max(x0, static_cast<int>(r.left));
+    const auto c = static_cast<unsigned char>(text[i]);
+    if (blank_[c]) {
+      // A run of cells without ink is paper, or nothing at all.
+      int j = i + 1;
+      while (j <= last && blank_[static_cast<unsigned char>(text[j])]) ++j;
+      const int w = std::min(x + j * cx, static_cast<int>(r.right)) - l;
+      if (background) FillRows(top + l, s.cx, rows, w, paper);
+      i = j;
+      continue;
+    }
     const int w = std::min(x0 + cx, static_cast<int>(r.right)) - l;
-    const uint8_t* cov =
-        Cell(static_cast<unsigned char>(text[i])) + (r.top - y) * cx + (l - x0);
-    uint32_t* d = s.Row(r.top) + l;
-    if (solid) {
-      const uint32_t paper = background.value_or(0);
-      if (w == 8) {
-        background ? SolidRows<8, true>(d, s.cx, cov, cx, rows, w, ink, paper)
-                   : SolidRows<8, false>(d, s.cx, cov, cx, rows, w, ink, paper);
-      } else {
-        background ? SolidRows<0, true>(d, s.cx, cov, cx, rows, w, ink, paper)
-                   : SolidRows<0, false>(d, s.cx, cov, cx, rows, w, ink, paper);
-      }
-    } else if (background) {
-      const uint32_t paper = *background;
-      for (int row = 0; row < rows; ++row, cov += cx, d += s.cx) {
-        for (int k = 0; k < w; ++k) d[k] = Blend(paper, ink, cov[k]);
-      }
+    const int from = l - x0;
+    if (!solid) {
+      BlendCell(top + l, s.cx, Cell(c) + rowInCell * cx + from, cx, rows, w,
+                ink, background);
     } else {
-      for (int row = 0; row < rows; ++row, cov += cx, d += s.cx) {
-        for (int k = 0; k < w; ++k) {
-          if (cov[k]) d[k] = Blend(d[k], ink, cov[k]);
-        }
+      const uint8_t* bits =
+          inkBits_.data() + (static_cast<size_t>(c) * cy + rowInCell) * chunks_;
+      if (background) {
+        SolidCell<true>(top + l, s.cx, bits, chunks_, rows, from, w, ink,
+                        paper);
+      } else {
+        SolidCell<false>(top + l, s.cx, bits, chunks_, rows, from, w, ink,
+                         paper);
       }
     }
+    ++i;
   }
   s.AddDamage(r);
 }

@@ -2,6 +2,7 @@
 // Windows-1252 byte, so that drawing a character is a copy of its cell.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -49,6 +50,12 @@ class GlyphFont {
   size_t cellSize_ = 0;
   bool binary_ = true;  // every coverage value is 0 or 255
   std::vector<uint8_t> coverage_;
+  // Each cell's rows as bits, set where the cell is ink (coverage from half
+  // on), the first pixel in the top bit: `chunks_` bytes a row.  Cells in two
+  // tones draw from them; the bits of 256 cells stay in the nearest cache.
+  int chunks_ = 0;
+  std::vector<uint8_t> inkBits_;
+  std::array<bool, 256> blank_{};  // cells without any coverage
 };
 
 }  // namespace wpl::gdi

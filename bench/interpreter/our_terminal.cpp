@@ -1,0 +1,33 @@
+#include "our_terminal.h"
+
+#include "app/globals.h"
+#include "gdi/gdi_internal.h"
+#include "terminal/termscreen.h"
+
+namespace zovbench {
+
+OurTerminal::OurTerminal(Drawing drawing) {
+  if (!term_.IsOpen()) return;
+  if (drawing == Drawing::None) {
+    hdcNull_ = wpl::gdi::CreateNullDC();
+    hdc_ = hdcNull_;
+  } else {
+    hdc_ = term_.Dc();
+  }
+}
+
+OurTerminal::~OurTerminal() {
+  if (hdcTerm == hdc_) hdcTerm = 0;
+  if (hdcNull_) wpl::gdi::FreeSurfaceDC(hdcNull_);
+}
+
+void OurTerminal::Feed(std::string_view bytes) {
+  hdcTerm = hdc_;
+  crText = GetTextColor(hdcTerm);
+  crBk = GetBkColor(hdcTerm);
+  if (fReverse) TermReverseColors();
+  for (char ch : bytes) TermProcessChar((BYTE)(ch & 0x7F));
+  if (fReverse) TermNormalColors();
+}
+
+}  // namespace zovbench

@@ -1,0 +1,109 @@
+#include "ratio_reporter.h"
+
+#include <cstdio>
+#include <optional>
+#include <utility>
+
+namespace zovbench {
+
+namespace {
+
+using Run = benchmark::BenchmarkReporter::Run;
+
+std::optional<double> Counter(const Run& run, const std::string& name) {
+  const auto it = run.counters.find(name);
+  if (it == run.counters.end()) return std::nullopt;
+  return it->second.value;
+}
+
+double Milliseconds(const Run& run, double adjustedTime) {
+  return adjustedTime / benchmark::GetTimeUnitMultiplier(run.time_unit) * 1e3;
+}
+
+double Rate(const Run& run) {
+  if (auto bytes = Counter(run, "bytes_per_second")) return *bytes;
+  if (auto items = Counter(run, "items_per_second")) return *items;
+  return 1.0 / run.GetAdjustedCPUTime();
+}
+
+std::optional<double> Figure(const Run& run, const std::string& name) {
+  if (name == "real_ms") return Milliseconds(run, run.GetAdjustedRealTime());
+  if (name == "cpu_ms") return Milliseconds(run, run.GetAdjustedCPUTime());
+  return Counter(run, name);
+}
+
+}  // namespace
+
+RatioReporter::RatioReporter(std::vector<Ratio> ratios,
+                             std::vector<Limit> limits)
+    : ratios_(std::move(ratios)), limits_(std::move(limits)) {}
+
+void RatioReporter::ReportRuns(const std::vector<Run>& runs) {
+  ConsoleReporter::ReportRuns(runs);
+  for (const Run& run : runs) {
+    // With repetitions the median stands for the benchmark; the single
+    // repetitions come first, so it replaces them.
+    if (run.run_type == Run::RT_Aggregate && run.aggregate_name != "median") {
+      continue;
+    }
+    if (run.error_occurred) {
+      runs_.erase(run.run_name.str());
+    } else {
+      runs_.insert_or_assign(run.run_name.str(), run);
+    }
+  }
+}
+
+void RatioReporter::Finalize() {
+  ConsoleReporter::Finalize();
+  std::FILE* out = stdout;
+  std::fprintf(out, "\n%-52s %10s %10s  %s\n", "Ratio (same run)", "measured",
+               "goal", "");
+  for (const Ratio& r : ratios_) {
+    const auto num = runs_.find(r.numerator), den = runs_.find(r.denominator);
+    if (num == runs_.end() || den == runs_.end()) {
+      std::fprintf(out, "%-52s %10s %9.2fx  not measured\n", r.label.c_str(),
+                   "-", r.goal);
+      ++missed_;
+      continue;
+    }
+    const double ratio = Rate(num->second) / Rate(den->second);
+    const bool met = ratio >= r.goal;
+    missed_ += !met;
+    std::fprintf(out, "%-52s %9.2fx %9.2fx  %s\n", r.label.c_str(), ratio,
+                 r.goal, met ? "met" : "MISSED");
+  }
+  if (!limits_.empty()) {
+    std::fprintf(out, "\n%-52s %10s %10s\n", "Figure", "measured", "at most");
+  }
+  for (const Limit& l : limits_) {
+    const auto run = runs_.find(l.benchmark);
+    const std::optional<double> value =
+        run == runs_.end() ? std::nullopt : Figure(run->second, l.counter);
+    if (!value) {
+      std::fprintf(out, "%-52s %10s %10.3f  not measured\n", l.label.c_str(),
+                   "-", l.atMost);
+      ++missed_;
+      continue;
+    }
+    const bool met = *value <= l.atMost;
+    missed_ += !met;
+    std::fprintf(out, "%-52s %10.3f %10.3f  %s\n", l.label.c_str(), *value,
+                 l.atMost, met ? "met" : "MISSED");
+  }
+  std::fprintf(out, "%s\n",
+               missed_ ? "Some goals were missed or not measured."
+                       : "Every goal was met.");
+}
+
+int RunWithRatios(int argc, char** argv, std::vector<Ratio> ratios,
+                  std::vector<Limit> limits) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  RatioReporter reporter(std::move(ratios), std::move(limits));
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::Shutdown();
+  return 0;
+}
+
+}  // namespace zovbench
