@@ -307,6 +307,21 @@ TEST(EditWindow, TypingInASingleLineField) {
   });
 }
 
+// Without ES_AUTOVSCROLL a multi-line box adds no line below its last one.
+TEST(EditWindow, FixedMultiLineBoxTakesNoLinePastItsBottom) {
+  WithEdit(WS_BORDER | ES_MULTILINE | ES_AUTOHSCROLL, 200, 16 * 3 + 2,
+           [&](Fixture& f) {
+             f.d.Type("a\rb\rc\rd\r");
+             EXPECT_EQ(f.Text(), "a\r\nb\r\ncd");
+             EXPECT_EQ(f.Send(EM_GETLINECOUNT), 3);
+             EXPECT_EQ(f.FirstLine(), 0);
+             // Text pasted in is cut before the line that does not fit.
+             f.Send(EM_SETSEL, 0, MAKELONG(0, 0));
+             f.Send(EM_REPLACESEL, 0, MAKEFARPTR("x\r\ny"));
+             EXPECT_EQ(f.Text(), "xa\r\nb\r\ncd");
+           });
+}
+
 TEST(EditWindow, LimitTextStopsTyping) {
   WithEdit(kField | ES_AUTOHSCROLL, 52, 24, [&](Fixture& f) {
     f.Send(EM_LIMITTEXT, 5);
