@@ -27,7 +27,10 @@ HeadlessTerminal::HeadlessTerminal() {
   // A freshly shown terminal window: its white background, on which the
   // blank screen draws nothing else.
   PatBlt(hdc_, 0, 0, cx, cy, WHITENESS);
+  ResetScreen();
+}
 
+void HeadlessTerminal::ResetScreen() {
   TermInitScreen();
   nRow = 0;
   nCol = 0;
