@@ -9,12 +9,6 @@
 namespace wpl::dlg {
 namespace {
 
-// The thick double border of a dialog: a dialog frame without a caption, or
-// the modal frame asked for by style.
-bool HasModalFrame(DWORD style) {
-  return (style & WS_CAPTION) == WS_DLGFRAME || (style & DS_MODALFRAME);
-}
-
 // Places the window so that its client area is rcClient, or centred on the
 // screen, and keeps it on the screen.
 void Place(HWND hDlg, const DialogLayout& layout) {
@@ -77,7 +71,9 @@ HWND CreateDialogWindow(HANDLE hInstance, const DialogLayout& layout,
   auto data = std::make_unique<DialogData>();
   data->proc = proc;
   user::SetControlData(hDlg, std::move(data));
-  if (HasModalFrame(style)) user::SetModalFrame(hDlg, true);
+  // DS_MODALFRAME asks for the double border of a dialog frame with the
+  // caption too.
+  if (style & DS_MODALFRAME) user::SetModalFrame(hDlg, true);
   Place(hDlg, layout);
 
   // Every window is drawn over the ones below it, and a new child goes

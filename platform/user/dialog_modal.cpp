@@ -22,27 +22,26 @@ int RunModalDialog(HANDLE hInstance, const DialogLayout& layout, HWND hwndOwner,
   state.hwndOwner = hwndOwner;
   pData->pModal = &state;
 
+  // The dialog shows before WM_INITDIALOG, so that the procedure can give
+  // the focus to a control; nothing reaches the screen before the loop
+  // waits.  An owner that was already disabled (by an outer dialog) stays
+  // so afterwards: only the loop that disabled it enables it again.
+  if (hwndOwner && IsWindowEnabled(hwndOwner)) {
+    EnableWindow(hwndOwner, FALSE);
+    state.fOwnerDisabled = true;
+  }
+  ShowWindow(hDlg, SW_SHOWNORMAL);
   HWND hwndFirst = GetNextDlgTabItem(hDlg, 0, FALSE);
   if (SendMessage(hDlg, WM_INITDIALOG, hwndFirst, lInitParam) && hwndFirst &&
       IsWindow(hwndFirst)) {
     SetDialogFocus(hwndFirst);
   }
-  if (IsWindow(hDlg) && DialogDataOf(hDlg) == pData) {
-    HWND hwndFocus = GetFocus();
-    pData->hwndFocusSave =
-        hwndFocus && IsChild(hDlg, hwndFocus) ? hwndFocus : hwndFirst;
-  }
 
-  // An owner that was already disabled (by an outer dialog) stays so
-  // afterwards: only the loop that disabled it enables it again.
   bool fQuit = false;
   int nQuitCode = 0;
-  if (!state.fEnded && IsWindow(hDlg)) {
-    if (hwndOwner && IsWindowEnabled(hwndOwner)) {
-      EnableWindow(hwndOwner, FALSE);
-      state.fOwnerDisabled = true;
-    }
-    ShowWindow(hDlg, SW_SHOWNORMAL);
+  if (!state.fEnded && IsWindow(hDlg) && DialogDataOf(hDlg) == pData) {
+    HWND hwndFocus = GetFocus();
+    if (hwndFocus && IsChild(hDlg, hwndFocus)) pData->hwndFocusSave = hwndFocus;
     UpdateWindow(hDlg);
     TrackDefaultButton(hDlg);
     MSG msg;
