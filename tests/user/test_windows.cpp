@@ -75,14 +75,17 @@ HWND MakeWindow(LPCSTR lpszClass, LPCSTR lpszTitle, DWORD style, int x, int y,
                       1, nullptr);
 }
 
-wpl::headless::Result RunScript(const wpl::headless::Script& script) {
+wpl::headless::Result RunScript(const wpl::headless::Script& script,
+                                const wpl::headless::Options& options) {
   g_log.clear();
   g_handler = nullptr;
-  auto result = wpl::headless::Run(wpl::headless::MessageLoop,
-                                   [&](wpl::headless::Driver& d) {
-                                     RegisterTestClasses();
-                                     script(d);
-                                   });
+  auto result = wpl::headless::Run(
+      wpl::headless::MessageLoop,
+      [&](wpl::headless::Driver& d) {
+        RegisterTestClasses();
+        script(d);
+      },
+      options);
   g_handler = nullptr;
   return result;
 }

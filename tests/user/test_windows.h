@@ -36,7 +36,8 @@ HWND MakeWindow(LPCSTR lpszClass, LPCSTR lpszTitle, DWORD style, int x, int y,
 
 // Runs a script on the headless desktop with the message loop as program,
 // the log and handler cleared and the test classes registered.
-wpl::headless::Result RunScript(const wpl::headless::Script& script);
+wpl::headless::Result RunScript(const wpl::headless::Script& script,
+                                const wpl::headless::Options& options = {});
 
 // The messages hwnd got (all windows for 0), leaving out the ones most
 // steps cause in passing (hit tests, mouse moves, text queries).

@@ -2,7 +2,9 @@
 // what CreateWindow passes in WM_CREATE, and what is left afterwards.
 #include <cstring>
 
+#include "res/linked_resources.h"
 #include "test_windows.h"
+#include "user/menu_internal.h"
 #include "user/window_internal.h"
 
 using namespace usertest;
@@ -132,6 +134,44 @@ TEST(WindowLifecycle, MinusOneFromCreateFailsTheCreation) {
                             {created, WM_DESTROY},
                             {created, WM_NCDESTROY}}));
   });
+}
+
+TEST(WindowLifecycle, TheClassMenuIsLoadedByName) {
+  wpl::headless::Options options;
+  options.resources = wpl::res::LinkedResources();
+  RunScript(
+      [](Driver& d) {
+        WNDCLASS wc{};
+        wc.lpfnWndProc = DefWindowProc;
+        wc.hInstance = 1;
+        wc.hbrBackground = GetStockObject(WHITE_BRUSH);
+        wc.lpszMenuName = "classmenu";  // names ignore case
+        wc.lpszClassName = "WithMenu";
+        ASSERT_TRUE(RegisterClass(&wc));
+        HWND hwnd = MakeWindow("WithMenu", "W", kOverlapped | WS_VISIBLE, 0, 0,
+                               300, 200);
+        const HMENU hMenu = GetMenu(hwnd);
+        ASSERT_NE(hMenu, 0);
+        EXPECT_EQ(GetMenuItemCount(hMenu), 2);
+        // The bar lies between the caption and the client area.
+        POINT org{0, 0};
+        ClientToScreen(hwnd, &org);
+        const int f = GetSystemMetrics(SM_CXFRAME);
+        const int bar = wpl::menu::BarHeight(hMenu, 300 - 2 * f);
+        EXPECT_EQ(org.y, f + GetSystemMetrics(SM_CYCAPTION) + bar);
+        const RECT rcBar = wpl::user::MenuBarRect(hwnd);
+        EXPECT_EQ(rcBar.bottom - rcBar.top, bar);
+        EXPECT_GT(d.CountPixels(rcBar, RGB(0, 0, 0)), 20) << "items drawn";
+        // A window made with a menu of its own does not load the class's.
+        HMENU mine = CreateMenu();
+        HWND other = CreateWindow("WithMenu", "O", kOverlapped, 0, 0, 300, 200,
+                                  0, mine, 1, nullptr);
+        EXPECT_EQ(GetMenu(other), mine);
+        // The menu goes with its window.
+        DestroyWindow(hwnd);
+        EXPECT_FALSE(DestroyMenu(hMenu));
+      },
+      options);
 }
 
 TEST(WindowLifecycle, RegisterClassRefusesAnotherClassOfTheSameName) {
