@@ -3,9 +3,6 @@
 #include "app/globals.h"
 #include "terminal/termscreen.h"
 
-constexpr short CARET_HEIGHT = 3;
-
-// The caret is three pixel rows high and sits on the bottom of the cell.
 void TermSetCaretPos() {
   SetCaretPos(xMargin + nCol * cxChar,
               yMargin + nRow * cyLine + cyLine - CARET_HEIGHT);

@@ -71,6 +71,8 @@ extern const STATEENTRY* pState;
 void TermInitScreen();
 BYTE ClassifyChar(BYTE ch);
 void TermProcessChar(BYTE ch);
+// The caret is three pixel rows high and sits on the bottom of the cell.
+constexpr short CARET_HEIGHT = 3;
 void TermSetCaretPos();
 void TermReverseColors();
 void TermNormalColors();

@@ -11,7 +11,6 @@ static WORD idTimer;
 static HBITMAP hCaretBitmap;
 
 constexpr WORD TICK_MS = 100;
-constexpr int CARET_HEIGHT = 3;
 
 // Bytes sent for the keys of the host's keyboard, searched in this order.
 struct KeyBytes {
@@ -123,6 +122,15 @@ LONG ZOV1TERMWNDPROC(HWND hWnd, unsigned message, WORD wParam, LONG lParam) {
     case WM_KEYDOWN:
       SendKey(wParam);
       return 0;
+    case WM_SYSKEYDOWN:
+    case WM_SYSKEYUP:
+      // F10 comes as a system key that would open the menu; the host's
+      // keyboard needs it.
+      if (wParam == VK_F10) {
+        if (message == WM_SYSKEYDOWN) SendKey(wParam);
+        return 0;
+      }
+      break;
     case WM_CHAR: {
       // Backspace already went out from the key table.
       char ch = (char)(wParam & 0x7F);

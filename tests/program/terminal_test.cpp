@@ -1,0 +1,182 @@
+// The terminal window: host bytes on the screen, keys to the host.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/globals.h"
+#include "program_fixture.h"
+#include "serial/seam.h"
+#include "terminal/termscreen.h"
+#include "terminal/termwnd.h"
+
+namespace zovtest {
+namespace {
+
+HWND MainWindow(Driver& d) { return d.FindWindow("Zov1", nullptr); }
+
+HWND OpenTerminal(Driver& d) {
+  SetActiveWindow(MainWindow(d));
+  d.Settle();
+  ChooseMenu(d, 'T', 'S');
+  HWND hTerm = d.FindWindow("Zov1Term", "IBM Host Session");
+  EXPECT_TRUE(hTerm);
+  return hTerm;
+}
+
+// One tick of the terminal's timer.
+void Tick(Driver& d) { d.AdvanceClock(100); }
+
+std::string Row(int i) { return std::string(achScreen[i], 80); }
+
+// Dark pixels of the cell at (row, col) of the terminal's client area.
+int InkInCell(Driver& d, HWND hTerm, int row, int col) {
+  POINT pt{xMargin + col * cxChar, yMargin + row * cyLine};
+  ClientToScreen(hTerm, &pt);
+  return d.CountPixels(RECT{pt.x, pt.y, pt.x + cxChar, pt.y + cyLine},
+                       RGB(0, 0, 0));
+}
+
+TEST(Terminal, ShowsHostBytesAfterOneTick) {
+  TempDir dir;
+  PtyHost host;
+  dir.Write("CONTACT.LST", ListOf(2));
+  RunProgram([&](Driver& d) {
+    HWND hTerm = OpenTerminal(d);
+    host.Send("\033[2;5HA");
+    EXPECT_EQ(achScreen[1][4], ' ');
+    Tick(d);
+    EXPECT_EQ(achScreen[1][4], 'A');
+    EXPECT_GT(InkInCell(d, hTerm, 1, 4), 0);
+    EXPECT_EQ(InkInCell(d, hTerm, 1, 6), 0);
+    // The caret sits on the bottom of the next cell.
+    POINT pt;
+    GetCaretPos(&pt);
+    EXPECT_EQ(pt.x, xMargin + 5 * cxChar);
+    EXPECT_EQ(pt.y, yMargin + cyLine + cyLine - 3);
+    // A tick with nothing received leaves it there.
+    Tick(d);
+    GetCaretPos(&pt);
+    EXPECT_EQ(pt.x, xMargin + 5 * cxChar);
+    ChooseMenu(d, 'C', 'X');
+  });
+}
+
+TEST(Terminal, ClearReverseVideoAndLineEnds) {
+  TempDir dir;
+  PtyHost host;
+  dir.Write("CONTACT.LST", ListOf(2));
+  RunProgram([&](Driver& d) {
+    HWND hTerm = OpenTerminal(d);
+    host.Send("junk\033[2J\033[7mR\033[0mN\r\nxy\033[3;1HB\r\n");
+    Tick(d);
+    EXPECT_EQ(Row(0), "RN" + std::string(78, ' '));
+    EXPECT_EQ(Row(1), "xy" + std::string(78, ' '));
+    // CR LF blanked row 3 as the cursor reached it.
+    EXPECT_EQ(Row(3), std::string(80, ' '));
+    EXPECT_EQ(Row(2), "B" + std::string(79, ' '));
+    // The reverse cell is mostly dark, the normal one mostly light.
+    int cCell = cxChar * cyLine;
+    EXPECT_GT(InkInCell(d, hTerm, 0, 0) * 2, cCell);
+    EXPECT_LT(InkInCell(d, hTerm, 0, 1) * 2, cCell);
+    d.SavePng("terminal.png");
+    ChooseMenu(d, 'C', 'X');
+  });
+}
+
+TEST(Terminal, EveryKeyOfTheTableSendsItsBytes) {
+  const struct {
+    WORD vk;
+    std::string bytes;
+  } aKeys[] = {
+      {VK_F1, "\0331"},    {VK_F2, "\0332"},      {VK_F3, "\0333"},
+      {VK_F4, "\0334"},    {VK_F5, "\0335"},      {VK_F6, "\0336"},
+      {VK_F7, "\0337"},    {VK_F8, "\0338"},      {VK_F9, "\0339"},
+      {VK_F10, "\0330"},   {VK_F11, "\033-"},     {VK_F12, "\033="},
+      {VK_LEFT, "\033OD"}, {VK_UP, "\033OA"},     {VK_RIGHT, "\033OC"},
+      {VK_DOWN, "\033OB"}, {VK_NEXT, "\033OM"},   {VK_END, "\n"},
+      {VK_DELETE, "\177"}, {VK_INSERT, "\033On"}, {VK_PRIOR, "\026"},
+      {VK_HOME, ""},
+  };
+  TempDir dir;
+  PtyHost host;
+  dir.Write("CONTACT.LST", ListOf(2));
+  RunProgram([&](Driver& d) {
+    OpenTerminal(d);
+    for (const auto& key : aKeys) {
+      d.Key(key.vk);
+      EXPECT_EQ(host.Received(), key.bytes) << "key " << key.vk;
+    }
+    // Backspace: its key sends ESC O D, its character nothing more.
+    d.Key(VK_BACK, 8);
+    EXPECT_EQ(host.Received(), "\033OD");
+    d.Type("hi\r");
+    EXPECT_EQ(host.Received(), "hi\r");
+    // The high bit of a typed character is cleared.
+    d.Key('E', 0xE9);
+    EXPECT_EQ(host.Received(), "i");
+    // Ctrl+H types 8, which is ignored, and H is not in the table.
+    d.KeyWith(VK_CONTROL, 'H', 8);
+    EXPECT_EQ(host.Received(), "");
+    d.KeyWith(VK_CONTROL, 'C', 3);
+    EXPECT_EQ(host.Received(), "\003");
+    ChooseMenu(d, 'C', 'X');
+  });
+}
+
+std::vector<bool>* pBreaks;
+
+int RecordBreak(int, bool fOn) {
+  pBreaks->push_back(fOn);
+  return 0;
+}
+
+TEST(Terminal, CtrlPageUpHoldsABreakUntilTheSecondTick) {
+  TempDir dir;
+  PtyHost host;
+  dir.Write("CONTACT.LST", ListOf(2));
+  RunProgram([&](Driver& d) {
+    std::vector<bool> breaks;
+    pBreaks = &breaks;
+    wpl::serial::SetBreakControl(RecordBreak);
+    OpenTerminal(d);
+    d.KeyWith(VK_CONTROL, VK_PRIOR);
+    EXPECT_EQ(breaks, std::vector<bool>{true});
+    EXPECT_EQ(host.Received(), "");
+    Tick(d);
+    EXPECT_EQ(breaks, std::vector<bool>{true});
+    Tick(d);
+    EXPECT_EQ(breaks, (std::vector<bool>{true, false}));
+    EXPECT_EQ(nBreakTicks, 0);
+    wpl::serial::SetBreakControl(nullptr);
+    ChooseMenu(d, 'C', 'X');
+  });
+}
+
+// The screen model outlives the window; a new window draws on at the cell
+// where the host left the cursor.
+TEST(Terminal, TheScreenSurvivesClosingTheWindow) {
+  TempDir dir;
+  PtyHost host;
+  dir.Write("CONTACT.LST", ListOf(2));
+  RunProgram([&](Driver& d) {
+    HWND hTerm = OpenTerminal(d);
+    host.Send("\033[5;10HKEPT");
+    Tick(d);
+    d.KeyWith(VK_MENU, VK_F4);
+    EXPECT_FALSE(IsWindow(hTerm));
+    host.Send("!");  // waits in the port while no window reads it
+    hTerm = OpenTerminal(d);
+    EXPECT_GT(InkInCell(d, hTerm, 4, 9), 0);
+    EXPECT_EQ(Row(4).substr(9, 4), "KEPT");
+    Tick(d);
+    EXPECT_EQ(achScreen[4][13], '!');
+    EXPECT_GT(InkInCell(d, hTerm, 4, 13), 0);
+    EXPECT_EQ(nRow, 4);
+    EXPECT_EQ(xCaret, xMargin + nCol * cxChar);
+    ChooseMenu(d, 'C', 'X');
+  });
+}
+
+}  // namespace
+}  // namespace zovtest
