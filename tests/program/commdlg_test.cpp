@@ -1,0 +1,170 @@
+// The Comm Options dialog: the settings shown, changed on OK, kept on Cancel.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "app/zov1ids.h"
+#include "comm/commsettings.h"
+#include "program_fixture.h"
+
+namespace zovtest {
+namespace {
+
+HWND MainWindow(Driver& d) { return d.FindWindow("Zov1", nullptr); }
+
+HWND OpenCommOptions(Driver& d) {
+  ChooseMenu(d, 'T', 'C');
+  HWND hDlg = d.FindWindow(nullptr, "Configure Communications");
+  EXPECT_TRUE(hDlg);
+  return hDlg;
+}
+
+void ClickItem(Driver& d, HWND hDlg, int id) {
+  RECT rc;
+  GetWindowRect(GetDlgItem(hDlg, id), &rc);
+  d.Click(rc.left + 4, (rc.top + rc.bottom) / 2);
+}
+
+// Replaces the speed field's text as a user does: Tab selects it all.
+void TypeSpeed(Driver& d, HWND hDlg, const std::string& speed) {
+  while (GetFocus() != GetDlgItem(hDlg, IDD_SPEED)) d.Key(VK_TAB, '\t');
+  d.Type(speed);
+}
+
+struct Shown {
+  bool fCom1, fCom2, fEven7, fNone8;
+  std::string speed;
+};
+
+Shown Read(HWND hDlg) {
+  char sz[16] = "";
+  GetDlgItemText(hDlg, IDD_SPEED, sz, sizeof sz);
+  return Shown{IsDlgButtonChecked(hDlg, IDD_COM1) != 0,
+               IsDlgButtonChecked(hDlg, IDD_COM2) != 0,
+               IsDlgButtonChecked(hDlg, IDD_EVEN7) != 0,
+               IsDlgButtonChecked(hDlg, IDD_NONE8) != 0, sz};
+}
+
+TEST(CommOptions, ShowsTheStartSettings) {
+  TempDir dir;
+  PtyHost host;
+  dir.Write("CONTACT.LST", ListOf(2));
+  RunProgram([](Driver& d) {
+    HWND hDlg = OpenCommOptions(d);
+    Shown shown = Read(hDlg);
+    EXPECT_TRUE(shown.fCom1);
+    EXPECT_FALSE(shown.fCom2);
+    EXPECT_TRUE(shown.fEven7);
+    EXPECT_FALSE(shown.fNone8);
+    EXPECT_EQ(shown.speed, "2400");
+    EXPECT_FALSE(IsWindowEnabled(MainWindow(d)));
+    d.SavePng("comm-options.png");
+    d.Key(VK_ESCAPE, 27);
+    EXPECT_FALSE(IsWindow(hDlg));
+    ChooseMenu(d, 'C', 'X');
+  });
+}
+
+// Choosing COM2 only builds its settings; the open COM1 line keeps its own.
+TEST(CommOptions, OkWithCom2KeepsTheOpenLineAsItWas) {
+  TempDir dir;
+  PtyHost host;
+  dir.Write("CONTACT.LST", ListOf(2));
+  RunProgram([&](Driver& d) {
+    HWND hDlg = OpenCommOptions(d);
+    ClickItem(d, hDlg, IDD_COM2);
+    ClickItem(d, hDlg, IDD_NONE8);
+    Shown shown = Read(hDlg);
+    EXPECT_TRUE(shown.fCom2 && !shown.fCom1 && shown.fNone8 && !shown.fEven7);
+    TypeSpeed(d, hDlg, "300");
+    d.Key(VK_RETURN, '\r');
+    EXPECT_FALSE(IsWindow(hDlg));
+    EXPECT_STREQ(szCommSettings, "COM2:300,n,8");
+    EXPECT_EQ(host.Baud(), 2400u);
+    // Reopened, the dialog shows the new choice.
+    hDlg = OpenCommOptions(d);
+    shown = Read(hDlg);
+    EXPECT_TRUE(shown.fCom2 && shown.fNone8);
+    EXPECT_EQ(shown.speed, "300");
+    d.Key(VK_ESCAPE, 27);
+    ChooseMenu(d, 'C', 'X');
+  });
+}
+
+TEST(CommOptions, OkWithCom1SetsTheLine) {
+  TempDir dir;
+  PtyHost host;
+  dir.Write("CONTACT.LST", ListOf(2));
+  RunProgram([&](Driver& d) {
+    HWND hDlg = OpenCommOptions(d);
+    ClickItem(d, hDlg, IDD_NONE8);
+    TypeSpeed(d, hDlg, "300");
+    d.Key(VK_RETURN, '\r');
+    EXPECT_STREQ(szCommSettings, "COM1:300,n,8");
+    EXPECT_EQ(host.Baud(), 300u);
+    ChooseMenu(d, 'C', 'X');
+  });
+}
+
+TEST(CommOptions, CancelChangesNothing) {
+  TempDir dir;
+  PtyHost host;
+  dir.Write("CONTACT.LST", ListOf(2));
+  RunProgram([&](Driver& d) {
+    HWND hDlg = OpenCommOptions(d);
+    ClickItem(d, hDlg, IDD_COM2);
+    ClickItem(d, hDlg, IDD_NONE8);
+    TypeSpeed(d, hDlg, "9600");
+    ClickItem(d, hDlg, IDCANCEL);
+    EXPECT_FALSE(IsWindow(hDlg));
+    EXPECT_STREQ(szCommSettings, "COM1:2400,E,7");
+    EXPECT_EQ(idPortButton, IDD_COM1);
+    EXPECT_EQ(idParityButton, IDD_EVEN7);
+    EXPECT_STREQ(szSpeed, "2400");
+    EXPECT_EQ(host.Baud(), 2400u);
+    hDlg = OpenCommOptions(d);
+    Shown shown = Read(hDlg);
+    EXPECT_TRUE(shown.fCom1 && shown.fEven7);
+    EXPECT_EQ(shown.speed, "2400");
+    d.Key(VK_ESCAPE, 27);
+    ChooseMenu(d, 'C', 'X');
+  });
+}
+
+TEST(CommOptions, KeepsFiveCharactersOfTheSpeed) {
+  TempDir dir;
+  PtyHost host;
+  dir.Write("CONTACT.LST", ListOf(2));
+  RunProgram([&](Driver& d) {
+    HWND hDlg = OpenCommOptions(d);
+    TypeSpeed(d, hDlg, "192000");
+    d.Key(VK_RETURN, '\r');
+    EXPECT_STREQ(szSpeed, "19200");
+    EXPECT_STREQ(szCommSettings, "COM1:19200,e,7");
+    EXPECT_EQ(host.Baud(), 19200u);
+    ChooseMenu(d, 'C', 'X');
+  });
+}
+
+TEST(CommOptions, ASpeedTheLineCannotTakeIsReportedAndTheDialogCloses) {
+  TempDir dir;
+  PtyHost host;
+  dir.Write("CONTACT.LST", ListOf(2));
+  RunProgram([&](Driver& d) {
+    HWND hDlg = OpenCommOptions(d);
+    TypeSpeed(d, hDlg, "99999");
+    d.Key(VK_RETURN, '\r');
+    auto box = TopMessageBox(d);
+    ASSERT_TRUE(box);
+    EXPECT_EQ(box->caption, "Error building COM1 DCB");
+    EXPECT_EQ(box->text, "BuildComm returned -1");
+    EXPECT_EQ(box->icon, "#32515");
+    d.Key(VK_RETURN, '\r');
+    EXPECT_FALSE(IsWindow(hDlg));
+    EXPECT_EQ(host.Baud(), 2400u);
+    ChooseMenu(d, 'C', 'X');
+  });
+}
+
+}  // namespace
+}  // namespace zovtest
