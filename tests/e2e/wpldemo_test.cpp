@@ -19,10 +19,23 @@ constexpr int kClicksLine = 1;
 constexpr int kTicksLine = 2;
 constexpr int kTypedLine = 3;
 
-std::unique_ptr<e2e::ProgramSession> StartDemo(bool headless = false) {
+struct ScreenSize {
+  int cx;
+  int cy;
+};
+
+void PrintTo(const ScreenSize& size, std::ostream* os) {
+  *os << size.cx << "x" << size.cy;
+}
+
+std::unique_ptr<e2e::ProgramSession> StartDemo(bool headless = false,
+                                               ScreenSize screen = {1024,
+                                                                    768}) {
   e2e::ProgramOptions options;
   options.path = WPLDEMO_PATH;
   options.headless = headless;
+  options.cxScreen = screen.cx;
+  options.cyScreen = screen.cy;
   std::string error;
   std::unique_ptr<e2e::ProgramSession> session =
       e2e::ProgramSession::Start(options, &error);
@@ -72,8 +85,12 @@ std::string LineText(e2e::ProgramSession& session, int id) {
   return ::testing::AssertionSuccess();
 }
 
-TEST(DemoOnDisplay, ClicksTicksAndTypingReachTheWindow) {
-  auto session = StartDemo();
+// On the 1280 x 1024 Xvfb display: the screen at its own size, doubled, and
+// shrunk to fit.
+class DemoOnDisplay : public testing::TestWithParam<ScreenSize> {};
+
+TEST_P(DemoOnDisplay, ClicksTicksAndTypingReachTheWindow) {
+  auto session = StartDemo(false, GetParam());
   ASSERT_TRUE(session);
   std::optional<e2e::Json> demo = session->WaitForWindow("WplDemo", "", kMs);
   ASSERT_TRUE(demo);
@@ -103,12 +120,24 @@ TEST(DemoOnDisplay, ClicksTicksAndTypingReachTheWindow) {
   EXPECT_TRUE(ExitsWith(*session, 0));
 }
 
-TEST(DemoOnDisplay, HostWindowShowsTheDesktopScreen) {
-  auto session = StartDemo();
+TEST_P(DemoOnDisplay, HostWindowShowsTheDesktopScreen) {
+  auto session = StartDemo(false, GetParam());
   ASSERT_TRUE(session);
   ASSERT_TRUE(session->WaitForWindow("WplDemo", "", kMs));
-  std::optional<e2e::Point> origin = session->DisplayPoint(0, 0);
-  ASSERT_TRUE(origin);
+  std::optional<e2e::Json> placed = session->Inspect().Request("display");
+  ASSERT_TRUE(placed);
+  const e2e::Json& window = (*placed)["window"];
+  const e2e::Json& picture = (*placed)["picture"];
+  int x0 = window["x"].AsInt() + picture["x"].AsInt();
+  int y0 = window["y"].AsInt() + picture["y"].AsInt();
+  int cxPicture = picture["cx"].AsInt();
+  int cyPicture = picture["cy"].AsInt();
+  ASSERT_GT(cxPicture, 0);
+  // Whole multiples when the screen fits, the same aspect either way.
+  EXPECT_EQ(cxPicture * GetParam().cy / GetParam().cx, cyPicture);
+  if (GetParam().cx <= 1280) {
+    EXPECT_EQ(cxPicture % GetParam().cx, 0);
+  }
 
   // The timer repaints a line every second: compare until a pair of
   // pictures was taken between two ticks.
@@ -123,19 +152,23 @@ TEST(DemoOnDisplay, HostWindowShowsTheDesktopScreen) {
           difference = "no picture";
           return false;
         }
-        if (screen.cx != 1024 || screen.cy != 768) {
+        if (screen.cx != GetParam().cx || screen.cy != GetParam().cy) {
           difference = "screen of " + std::to_string(screen.cx) + "x" +
                        std::to_string(screen.cy);
           return false;
         }
-        for (int y = 0; y < screen.cy; ++y) {
-          for (int x = 0; x < screen.cx; ++x) {
-            int dx = origin->x + x;
-            int dy = origin->y + y;
-            if (dx >= display.cx || dy >= display.cy ||
-                display.At(dx, dy) != screen.At(x, y)) {
-              difference = "first difference at " + std::to_string(x) + "," +
-                           std::to_string(y);
+        if (x0 + cxPicture > display.cx || y0 + cyPicture > display.cy) {
+          difference = "picture leaves the display";
+          return false;
+        }
+        // Every pixel of the picture shows the screen pixel it stands for.
+        for (int y = 0; y < cyPicture; ++y) {
+          for (int x = 0; x < cxPicture; ++x) {
+            int sx = x * screen.cx / cxPicture;
+            int sy = y * screen.cy / cyPicture;
+            if (display.At(x0 + x, y0 + y) != screen.At(sx, sy)) {
+              difference = "first difference at picture pixel " +
+                           std::to_string(x) + "," + std::to_string(y);
               return false;
             }
           }
@@ -144,6 +177,32 @@ TEST(DemoOnDisplay, HostWindowShowsTheDesktopScreen) {
       },
       kMs);
   EXPECT_TRUE(same) << difference;
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, DemoOnDisplay,
+                         testing::Values(ScreenSize{1024, 768},
+                                         ScreenSize{640, 480},
+                                         ScreenSize{1600, 1200}),
+                         [](const testing::TestParamInfo<ScreenSize>& info) {
+                           return std::to_string(info.param.cx) + "x" +
+                                  std::to_string(info.param.cy);
+                         });
+
+TEST(DemoIdle, UsesNoProcessorWhileItWaits) {
+  auto session = StartDemo();
+  ASSERT_TRUE(session);
+  ASSERT_TRUE(session->WaitForWindow("WplDemo", "", kMs));
+  ASSERT_TRUE(LineBecomes(*session, kTicksLine, "Ticks: 1"));
+  // Between ticks the demo only waits; one tick repaints a line.
+  double before = session->Program().CpuSeconds();
+  auto start = std::chrono::steady_clock::now();
+  ASSERT_TRUE(LineBecomes(*session, kTicksLine, "Ticks: 3"));
+  double seconds =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - start)
+          .count();
+  double used = session->Program().CpuSeconds() - before;
+  EXPECT_LT(used, 0.05 * seconds + 0.02)
+      << used << " s of processor in " << seconds << " s";
 }
 
 class DemoSessionSignal : public testing::TestWithParam<int> {};

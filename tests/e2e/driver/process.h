@@ -33,6 +33,8 @@ class Process {
   // Waits at most ms for the end; the wait status (as waitpid gives it), or
   // nothing while it still runs.
   std::optional<int> WaitExit(int ms);
+  // The processor time it used so far (user and system), in seconds.
+  double CpuSeconds() const;
   // What the process wrote to stderr so far.
   std::string Stderr() const;
 
