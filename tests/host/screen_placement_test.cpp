@@ -1,0 +1,46 @@
+#include <gtest/gtest.h>
+
+#include "display/sdl_backend.h"
+
+namespace {
+
+struct PlacementCase {
+  int cxScreen, cyScreen, cxWindow, cyWindow;
+  int x, y, cx, cy;
+};
+
+void PrintTo(const PlacementCase& c, std::ostream* os) {
+  *os << c.cxScreen << "x" << c.cyScreen << " in " << c.cxWindow << "x"
+      << c.cyWindow;
+}
+
+class ScreenPlacement : public testing::TestWithParam<PlacementCase> {};
+
+TEST_P(ScreenPlacement, FitsAndCentres) {
+  const PlacementCase& c = GetParam();
+  wpl::ScreenPlacement p =
+      wpl::PlaceScreen(c.cxScreen, c.cyScreen, c.cxWindow, c.cyWindow);
+  EXPECT_EQ(p.x, c.x);
+  EXPECT_EQ(p.y, c.y);
+  EXPECT_EQ(p.cx, c.cx);
+  EXPECT_EQ(p.cy, c.cy);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ScreenPlacement,
+    testing::Values(
+        // Exactly the screen, and room for a border but not a double size.
+        PlacementCase{1024, 768, 1024, 768, 0, 0, 1024, 768},
+        PlacementCase{1024, 768, 1280, 1024, 128, 128, 1024, 768},
+        // Whole multiples, limited by the tighter side.
+        PlacementCase{640, 480, 1280, 960, 0, 0, 1280, 960},
+        PlacementCase{640, 480, 2000, 1000, 360, 20, 1280, 960},
+        PlacementCase{320, 200, 1000, 1000, 20, 200, 960, 600},
+        // Smaller than the screen: the same aspect, as large as it fits.
+        PlacementCase{1600, 1200, 1280, 1024, 0, 32, 1280, 960},
+        PlacementCase{1024, 768, 800, 2000, 0, 700, 800, 600},
+        PlacementCase{1024, 768, 2000, 384, 744, 0, 512, 384},
+        // A window squeezed to nothing still gets a pixel.
+        PlacementCase{1024, 768, 0, 0, 0, 0, 1, 1}));
+
+}  // namespace
