@@ -291,7 +291,7 @@ int SetScrollPos(HWND hWnd, int nBar, int nPos, BOOL bRedraw) {
   auto& r = state->range;
   int old = r.pos;
   r.pos = std::clamp(nPos, std::min(r.min, r.max), std::max(r.min, r.max));
-  if (bRedraw && r.pos != old) wpl::scrollbar::Redraw(hWnd, nBar);
+  if (bRedraw) wpl::scrollbar::Redraw(hWnd, nBar);
   return old;
 }
 
@@ -305,13 +305,12 @@ void SetScrollRange(HWND hWnd, int nBar, int nMinPos, int nMaxPos,
   auto* state = StateOf(hWnd, nBar);
   if (!state) return;
   auto& r = state->range;
-  bool fChanged = r.min != nMinPos || r.max != nMaxPos;
   r.min = nMinPos;
   r.max = nMaxPos;
   r.pos = std::clamp(r.pos, std::min(r.min, r.max), std::max(r.min, r.max));
   // An empty range hides the bar, a real one shows it.
   wpl::scrollbar::ShowBar(hWnd, nBar, nMinPos != nMaxPos);
-  if (bRedraw && fChanged) wpl::scrollbar::Redraw(hWnd, nBar);
+  if (bRedraw) wpl::scrollbar::Redraw(hWnd, nBar);
 }
 
 void GetScrollRange(HWND hWnd, int nBar, LPINT lpMinPos, LPINT lpMaxPos) {

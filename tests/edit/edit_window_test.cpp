@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "user/scrollbar_layout.h"
 #include "user/window_internal.h"
 #include "windows.h"
 #include "wpl/headless.h"
@@ -534,6 +535,35 @@ TEST(EditWindow, DraggingTheThumbScrollsTheText) {
     int travel = (rc.bottom - rc.top) - 3 * 17;
     f.d.Drag(x, rc.bottom - 17 - 8, x, rc.bottom - 17 - 8 - travel / 2);
     EXPECT_NEAR(f.FirstLine(), 50, 1);
+  });
+}
+
+// The thumb moves on the screen when the text's length changes under it.
+TEST(EditWindow, ThumbFollowsTheTextAsItChanges) {
+  WithEdit(kViewer, 400, 300, [&](Fixture& f) {
+    SetWindowText(f.hwndEdit, NumberedLines(100).c_str());
+    f.Send(EM_LINESCROLL, 0, MAKELONG(50, 0));
+    auto thumbMiddle = [&] {
+      int lo, hi;
+      GetScrollRange(f.hwndEdit, SB_VERT, &lo, &hi);
+      wpl::scrollbar::Layout l(
+          f.Bar(SB_VERT), true, 17, 17,
+          wpl::scrollbar::Range{lo, hi, GetScrollPos(f.hwndEdit, SB_VERT)});
+      RECT rc = l.PartRect(wpl::scrollbar::Part::Thumb);
+      return POINT{(rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2};
+    };
+    f.d.Settle();
+    POINT before = thumbMiddle();
+    ASSERT_EQ(f.d.ScreenPixel(before.x, before.y), RGB(255, 255, 255));
+    // Lines 55 to 94 go; line 55 stays in view, so the view stays.
+    f.Send(EM_SETSEL, 0, MAKELONG(95 * 21, 55 * 21));  // the caret on 55
+    f.d.Key(VK_DELETE);
+    EXPECT_EQ(f.FirstLine(), 50);
+    POINT after = thumbMiddle();
+    ASSERT_GT(after.y, before.y + 17);
+    EXPECT_EQ(f.d.ScreenPixel(after.x, after.y), RGB(255, 255, 255));
+    EXPECT_EQ(f.d.ScreenPixel(before.x, before.y),
+              GetSysColor(COLOR_SCROLLBAR));
   });
 }
 
