@@ -1,7 +1,7 @@
 // The platform settings a run starts with, read from WPL_ environment
-// variables.  The font and the serial devices are read by GDI and the serial
-// functions themselves; their names are listed here so that they are not
-// reported as unknown.
+// variables.  The font (WPL_FONT) and the serial devices (WPL_COM1,
+// WPL_COM2) are read by GDI and the serial functions themselves; here they
+// only count as known names.
 #pragma once
 
 #include <string>
