@@ -331,6 +331,7 @@ void EditControl::OnSetFocus() {
 void EditControl::OnKillFocus() {
   Snapshot before = Take();
   fFocus_ = false;
+  if (fDragging_ && GetCapture() == hwnd_) ReleaseCapture();
   fDragging_ = false;
   DestroyCaret();
   Refresh(before, false);

@@ -441,6 +441,14 @@ TEST(EditWindow, ClickGivesTheFocus) {
     f.d.ClickClient(f.hwndEdit, 10, 10);
     EXPECT_EQ(GetFocus(), f.hwndEdit);
     EXPECT_EQ(notes.front(), (Note{kEditId, EN_SETFOCUS}));
+    // Losing the focus in the middle of a drag lets the mouse go.
+    POINT pt = f.ClientToScreenPt(10, 10);
+    f.d.MouseDown(pt.x, pt.y);
+    EXPECT_EQ(GetCapture(), f.hwndEdit);
+    SetFocus(f.hwndParent);
+    f.d.Settle();
+    EXPECT_EQ(GetCapture(), 0);
+    f.d.MouseUp(pt.x, pt.y);
   });
 }
 
