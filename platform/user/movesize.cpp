@@ -12,6 +12,22 @@ namespace wpl::user {
 namespace {
 
 std::optional<RECT> tracking;  // the outline on the screen, while dragging
+// Every other pixel of the outline is inverted, so that it reads as a grey
+// frame over anything.
+std::optional<Surface> checker;
+
+const Surface& Checker() {
+  if (!checker) {
+    const int cx = GetSystemMetrics(SM_CXSCREEN);
+    const int cy = GetSystemMetrics(SM_CYSCREEN);
+    checker.emplace(cx, cy, 0);
+    for (int y = 0; y < cy; ++y) {
+      uint32_t* row = checker->Row(y);
+      for (int x = y & 1; x < cx; x += 2) row[x] = 0xFFFFFF;
+    }
+  }
+  return *checker;
+}
 
 bool IsInput(unsigned message) {
   return (message >= WM_MOUSEFIRST && message <= WM_MOUSELAST) ||
@@ -238,11 +254,15 @@ void AddTrackingOverlays(std::vector<Overlay>& overlays, size_t aboveLayer) {
     Overlay ov;
     ov.rc = band;
     ov.rcClip = everywhere;
+    ov.mask = &Checker();
     ov.aboveLayer = aboveLayer;
     overlays.push_back(ov);
   }
 }
 
-void ResetMoveSize() { tracking.reset(); }
+void ResetMoveSize() {
+  tracking.reset();
+  checker.reset();  // the next desktop's screen may differ
+}
 
 }  // namespace wpl::user

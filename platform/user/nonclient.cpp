@@ -168,17 +168,19 @@ void DrawIconic(Wnd& w) {
     s.Fill(RECT{all.left, rcIcon.bottom, all.right, all.bottom},
            SysPixel(COLOR_BACKGROUND));
   }
+  // The title below the icon, as many whole characters as fit.
   const gdi::FontMetrics& font = gdi::SystemFontMetrics();
   const int cxSlot = s.cx;
-  const int cxText = std::min<int>(w.text.size() * font.cxCell, cxSlot - 2);
+  const int n = std::min<int>(w.text.size(), (cxSlot - 2) / font.cxCell);
+  const int cxText = n * font.cxCell;
   RECT label{(cxSlot - cxText) / 2 - 1, rcIcon.bottom + 2,
              (cxSlot + cxText) / 2 + 1, rcIcon.bottom + 2 + font.cyCell};
+  if (n == 0) return;
   const bool fActive = w.fCaptionActive;
   s.Fill(label,
          SysPixel(fActive ? COLOR_ACTIVECAPTION : COLOR_INACTIVECAPTION));
   InflateRect(&label, -1, 0);
-  gdi::DrawGlyphs(s, label.left, label.top, w.text.data(),
-                  static_cast<int>(w.text.size()),
+  gdi::DrawGlyphs(s, label.left, label.top, w.text.data(), n,
                   SysPixel(fActive ? COLOR_CAPTIONTEXT : COLOR_WINDOWTEXT),
                   std::nullopt, label);
 }
