@@ -22,22 +22,17 @@ class EditControl : public user::ControlData {
   // The text must not be longer than kMaxText.
   EditControl(HWND hwnd, DWORD style, std::string_view text);
 
-  HWND Window() const { return hwnd_; }
-  DWORD Style() const { return style_; }
   EditText& Text() { return text_; }
   const EditText& Text() const { return text_; }
 
   // Geometry, from the client size and the system font.
   void Resize();
-  int LineHeight() const { return cyLine_; }
-  int CharWidth() const { return cxChar_; }
   // Where the text starts in the client area.
   int TextLeft() const;
   int TextTop() const;
   int VisibleLines() const;                      // whole lines that fit
   int VisibleColumns() const;                    // whole cells that fit
   POINT CellOrigin(int line, int column) const;  // client coordinates
-  bool Focused() const { return fFocus_; }
   bool ShowsSelection() const;
 
   // Whole-text replacement from WM_SETTEXT / SetWindowText.

@@ -54,7 +54,6 @@ class EditText {
   size_t SelEnd() const { return caret_ < anchor_ ? anchor_ : caret_; }
   bool HasSelection() const { return caret_ != anchor_; }
   void SetSelection(size_t anchor, size_t caret);
-  void SelectAll() { SetSelection(0, text_.size()); }
 
   // Caret movement; extend keeps the anchor and so grows the selection,
   // otherwise the selection collapses.  A plain Left or Right on a selection

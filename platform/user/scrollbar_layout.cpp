@@ -34,9 +34,9 @@ int Layout::Travel() const {
   return std::max(0, Length() - 2 * arrow_ - thumb_);
 }
 
-int Layout::ThumbOffsetFor(int pos) const {
+int Layout::ThumbOffset() const {
   if (!fThumb_) return arrow_;
-  long long delta = std::clamp(pos, range_.min, range_.max) - range_.min;
+  long long delta = range_.pos - range_.min;
   long long extent = range_.max - range_.min;
   return arrow_ + static_cast<int>((delta * Travel() + extent / 2) / extent);
 }

@@ -32,8 +32,7 @@ class Layout {
   // How far the thumb's leading edge can travel, from Arrow() on.
   int Travel() const;
   // Offset of the thumb's leading edge from the bar's start.
-  int ThumbOffset() const { return ThumbOffsetFor(range_.pos); }
-  int ThumbOffsetFor(int pos) const;
+  int ThumbOffset() const;
   // The position a thumb whose leading edge is at offset stands for.
   int PosAtThumbOffset(int offset) const;
   // Offset of a point along the bar, from its start.

@@ -261,7 +261,7 @@ TEST(EditTextSelection, ClampsAndNeverSplitsABreak) {
     EXPECT_EQ(t.Anchor(), c.newAnchor);
     EXPECT_EQ(t.Caret(), c.newCaret);
   }
-  t.SelectAll();
+  t.SetSelection(0, 0xFFFF);
   EXPECT_EQ(t.SelStart(), 0u);
   EXPECT_EQ(t.SelEnd(), 4u);
 }
