@@ -414,7 +414,7 @@ TEST(EditTextScrolling, EditsThatShortenTheTextTakeTheViewWithThem) {
     EditText t = MultiLine(c.text);
     t.SetFirstLine(c.firstLine);
     t.SetFirstColumn(c.firstColumn);
-    if (c.fSelectAll) t.SelectAll();
+    if (c.fSelectAll) t.SetSelection(0, c.text.size());
     if (c.replacement.empty())
       t.DeleteForward();
     else
