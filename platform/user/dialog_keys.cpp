@@ -100,6 +100,10 @@ bool ChooseMnemonic(HWND hDlg, HWND hwndFocus, char ch) {
 // Handles a keyboard message the dialog manager takes; false for one that
 // goes to its window as usual.
 bool HandleKey(HWND hDlg, MSG* pMsg) {
+  if (pMsg->message != WM_KEYDOWN && pMsg->message != WM_CHAR &&
+      pMsg->message != WM_SYSCHAR) {
+    return false;
+  }
   HWND hwndFocus = GetFocus();
   if (hwndFocus && hwndFocus != hDlg && !IsChild(hDlg, hwndFocus)) {
     hwndFocus = 0;
