@@ -39,22 +39,11 @@ void FreeDC(HDC hdc) {
 
 }  // namespace
 
-DC* FindDC(HDC hdc) { return Objects().FindAs<DC>(hdc); }
-
 uint32_t DevicePixel(const DC& dc, COLORREF cr) {
   const uint32_t px = PixelFromColor(cr & 0xFFFFFF);
   if (!dc.mono) return px;
   const int r = (px >> 16) & 0xFF, g = (px >> 8) & 0xFF, b = px & 0xFF;
   return (r * 299 + g * 587 + b * 114) / 1000 >= 128 ? 0xFFFFFF : 0x000000;
-}
-
-RECT Intersection(const RECT& a, const RECT& b) {
-  return RECT{std::max(a.left, b.left), std::max(a.top, b.top),
-              std::min(a.right, b.right), std::min(a.bottom, b.bottom)};
-}
-
-RECT SurfaceClip(const DC& dc) {
-  return Intersection(dc.state.rcClip, dc.surface->Bounds());
 }
 
 RECT ClippedToSurface(const DC& dc, const RECT& rc) {

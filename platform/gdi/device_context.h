@@ -4,18 +4,17 @@
 
 #include <windows.h>
 
+#include <algorithm>
+
 #include "gdi/object_table.h"
 
 namespace wpl::gdi {
 
-DC* FindDC(HDC hdc);
+inline DC* FindDC(HDC hdc) { return Objects().FindAs<DC>(hdc); }
 
 // The pixel a colour becomes on the DC's surface: black or white on a
 // monochrome bitmap, by brightness.
 uint32_t DevicePixel(const DC& dc, COLORREF cr);
-
-// The DC's clip rectangle within its surface, in surface coordinates.
-RECT SurfaceClip(const DC& dc);
 
 // A logical rectangle on the surface, cut to the clip; may come out empty.
 RECT ClippedToSurface(const DC& dc, const RECT& rcLogical);
@@ -28,6 +27,14 @@ const Pen& SelectedPen(const DC& dc);
 inline bool RectEmpty(const RECT& rc) {
   return rc.left >= rc.right || rc.top >= rc.bottom;
 }
-RECT Intersection(const RECT& a, const RECT& b);
+inline RECT Intersection(const RECT& a, const RECT& b) {
+  return RECT{std::max(a.left, b.left), std::max(a.top, b.top),
+              std::min(a.right, b.right), std::min(a.bottom, b.bottom)};
+}
+
+// The DC's clip rectangle within its surface, in surface coordinates.
+inline RECT SurfaceClip(const DC& dc) {
+  return Intersection(dc.state.rcClip, dc.surface->Bounds());
+}
 
 }  // namespace wpl::gdi

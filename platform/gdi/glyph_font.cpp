@@ -247,28 +247,34 @@ WPL_INLINE void FillRows(uint32_t* d, int stride, int rows, int w,
 
 }  // namespace
 
+void GlyphFont::Draw(Surface& s, int x, int y, const char* text, int n,
+                     uint32_t ink, std::optional<uint32_t> background,
+                     const RECT& rcClip, bool twoTone) const {
+  if (n <= 0 || !text) return;
+  const long long right =
+      static_cast<long long>(x) + static_cast<long long>(n) * metrics_.cxCell;
+  const RECT r{
+      std::max({rcClip.left, 0, x}), std::max({rcClip.top, 0, y}),
+      static_cast<int>(std::min<long long>({rcClip.right, s.cx, right})),
+      static_cast<int>(std::min<long long>(
+          {rcClip.bottom, s.cy, static_cast<long long>(y) + metrics_.cyCell}))};
+  if (r.left >= r.right || r.top >= r.bottom) return;
+  DrawCells(s, x, y, text, n, ink, background, r, binary_ || twoTone);
+  s.AddDamage(r);
+}
+
 // Compiled for wider vectors too where the processor has them, chosen when
 // the program loads.
 #if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
 __attribute__((target_clones("avx2", "default")))
 #endif
-void GlyphFont::Draw(Surface& s, int x, int y, const char* text, int n,
-                     uint32_t ink, std::optional<uint32_t> background,
-                     const RECT& rcClip, bool twoTone) const {
-  if (n <= 0 || !text) return;
+void GlyphFont::DrawCells(Surface& s, int x, int y, const char* text, int n,
+                          uint32_t ink, std::optional<uint32_t> background,
+                          const RECT& r, bool solid) const {
   const int cx = metrics_.cxCell, cy = metrics_.cyCell;
-  const long long right =
-      static_cast<long long>(x) + static_cast<long long>(n) * cx;
-  RECT r{std::max({rcClip.left, 0, x}), std::max({rcClip.top, 0, y}),
-         static_cast<int>(std::min<long long>({rcClip.right, s.cx, right})),
-         static_cast<int>(std::min<long long>(
-             {rcClip.bottom, s.cy, static_cast<long long>(y) + cy}))};
-  if (r.left >= r.right || r.top >= r.bottom) return;
-
-  const bool solid = binary_ || twoTone;
   // Cells cut by the clip need a division to find; whole runs do not.
   const int first = r.left == x ? 0 : (r.left - x) / cx;
-  const int last = r.right == right ? n - 1 : (r.right - 1 - x) / cx;
+  const int last = r.right == x + n * cx ? n - 1 : (r.right - 1 - x) / cx;
   const int rows = r.bottom - r.top;
   const int rowInCell = r.top - y;
   uint32_t* const top = s.Row(r.top);
@@ -304,7 +310,6 @@ void GlyphFont::Draw(Surface& s, int x, int y, const char* text, int n,
     }
     ++i;
   }
-  s.AddDamage(r);
 }
 
 }  // namespace wpl::gdi

@@ -44,6 +44,12 @@ class GlyphFont {
  private:
   GlyphFont() = default;
 
+  // Draw's pixels, within r: the run cut to the clip and the surface.
+  // `solid` draws in two tones.
+  void DrawCells(Surface& s, int x, int y, const char* text, int n,
+                 uint32_t ink, std::optional<uint32_t> background,
+                 const RECT& r, bool solid) const;
+
   FontMetrics metrics_{};
   std::string family_;
   std::string path_;

@@ -4,9 +4,6 @@ namespace wpl::gdi {
 
 namespace {
 
-// Numbers below stay free for the USER convention of passing a system colour
-// index + 1 where a brush is expected.
-constexpr HGDIOBJ kFirstHandle = 0x100;
 constexpr size_t kMaxSlots = 0x10000 - kFirstHandle;
 
 Object StockBrush(COLORREF color, bool hollow = false) {
@@ -58,23 +55,12 @@ HGDIOBJ ObjectTable::Add(Object obj) {
   return static_cast<HGDIOBJ>(kFirstHandle + slot);
 }
 
-Object* ObjectTable::Find(HGDIOBJ h) {
-  if (h < kFirstHandle) return nullptr;
-  const size_t slot = h - kFirstHandle;
-  return slot < slots_.size() ? slots_[slot].get() : nullptr;
-}
-
 void ObjectTable::Remove(HGDIOBJ h) {
   if (Find(h)) slots_[h - kFirstHandle].reset();
 }
 
 HGDIOBJ ObjectTable::Stock(int index) const {
   return index >= 0 && index <= kStockCount ? stock_[index] : 0;
-}
-
-ObjectTable& Objects() {
-  static ObjectTable table;
-  return table;
 }
 
 void Retain(HGDIOBJ h, HDC hdc) {

@@ -68,12 +68,21 @@ struct Object {
 constexpr int kStockCount = 17;
 constexpr int kDefaultBitmap = kStockCount;
 
+// Numbers below stay free for the USER convention of passing a system colour
+// index + 1 where a brush is expected.
+constexpr HGDIOBJ kFirstHandle = 0x100;
+
 class ObjectTable {
  public:
   ObjectTable();
   // 0 when the table is full.
   HGDIOBJ Add(Object obj);
-  Object* Find(HGDIOBJ h);
+  // Inline: every GDI call starts here.
+  Object* Find(HGDIOBJ h) {
+    if (h < kFirstHandle) return nullptr;
+    const size_t slot = h - kFirstHandle;
+    return slot < slots_.size() ? slots_[slot].get() : nullptr;
+  }
   template <class T>
   T* FindAs(HGDIOBJ h) {
     Object* o = Find(h);
@@ -89,7 +98,10 @@ class ObjectTable {
   HGDIOBJ stock_[kStockCount + 1] = {};
 };
 
-ObjectTable& Objects();
+inline ObjectTable& Objects() {
+  static ObjectTable table;
+  return table;
+}
 
 // Counts a DC state's reference to h (and gives a bitmap its owner DC).
 void Retain(HGDIOBJ h, HDC hdc);

@@ -10,6 +10,7 @@ namespace wpl::gdi {
 
 void DrawTextRun(DC& dc, int x, int y, const char* text, int n,
                  const RECT& rcClip) {
+  if (RectEmpty(rcClip)) return;  // nothing of it can show
   std::optional<uint32_t> paper;
   if (dc.state.bkMode == OPAQUE) paper = DevicePixel(dc, dc.state.crBk);
   SystemFont().Draw(*dc.surface, x + dc.origin.x, y + dc.origin.y, text, n,
