@@ -33,15 +33,11 @@ static_assert(std::atomic<bool>::is_always_lock_free);
 std::function<void()> onSessionEnd;
 int beeps = 0;
 
-LONG DesktopProc(HWND hwnd, unsigned message, WORD wParam, LONG lParam) {
-  return DefWindowProc(hwnd, message, wParam, lParam);
-}
-
 std::shared_ptr<const WindowClass> DesktopClass() {
   static const auto c = [] {
     auto wc = std::make_shared<WindowClass>();
     wc->name = "Desktop";
-    wc->pfnWndProc = DesktopProc;
+    wc->pfnWndProc = DefWindowProc;
     return std::shared_ptr<const WindowClass>(wc);
   }();
   return c;
@@ -112,7 +108,7 @@ void OpenDesktop(DisplayBackend& b) {
   compositor = std::make_unique<Compositor>(b.Width(), b.Height());
   Wnd* d = NewWnd();
   d->pClass = DesktopClass();
-  d->pfnWndProc = DesktopProc;
+  d->pfnWndProc = DefWindowProc;
   d->style = WS_VISIBLE | WS_CLIPCHILDREN;
   d->rcWindow = RECT{0, 0, b.Width(), b.Height()};
   d->rcNormal = d->rcWindow;

@@ -168,6 +168,12 @@ BOOL TranslateMessage(const MSG* lpMsg) {
   return TRUE;
 }
 
+LONG CallWindowProc(WNDPROC lpPrevWndFunc, HWND hWnd, unsigned wMsg,
+                    WORD wParam, LONG lParam) {
+  if (!lpPrevWndFunc) return 0;
+  return lpPrevWndFunc(hWnd, wMsg, wParam, lParam);
+}
+
 LONG DispatchMessage(const MSG* lpMsg) {
   if (!lpMsg) return 0;
   if (lpMsg->message == WM_TIMER && lpMsg->lParam) {

@@ -189,9 +189,3 @@ LONG SetWindowLong(HWND hWnd, int nIndex, LONG dwNewLong) {
   std::memcpy(w->extra.data() + nIndex, &dwNewLong, sizeof dwNewLong);
   return old;
 }
-
-LONG CallWindowProc(WNDPROC lpPrevWndFunc, HWND hWnd, unsigned wMsg,
-                    WORD wParam, LONG lParam) {
-  if (!lpPrevWndFunc) return 0;
-  return lpPrevWndFunc(hWnd, wMsg, wParam, lParam);
-}

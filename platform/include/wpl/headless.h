@@ -31,6 +31,7 @@ namespace wpl::headless {
 struct Options {
   int cxScreen = 1024;
   int cyScreen = 768;
+  // The program's resources; without any, those of the run before stay.
   ResourceBlob resources{nullptr, 0};
   const char* lpszCmdLine = "";
   int nCmdShow = SW_SHOWNORMAL;
