@@ -2,6 +2,7 @@
 // the screen on standard output, the surface as PNG on request.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <fstream>
@@ -18,8 +19,11 @@ namespace {
 const std::string CAPTURE =
     "\033[J\033[2;3HSign on\r\n\033[7mNAME\033[m ok\033[12;40H";
 
+// Each test runs in a process of its own, maybe at the same time as the
+// others: its files carry the process id.
 std::string TempPath(const std::string& name) {
-  return ::testing::TempDir() + "replay_tool_test_" + name;
+  return ::testing::TempDir() + "replay_tool_test_" +
+         std::to_string(getpid()) + "_" + name;
 }
 
 void WriteFile(const std::string& path, const std::string& bytes) {
