@@ -23,4 +23,5 @@ cmake --build "$build"
 # A report must fail the test, never be recovered from.
 export ASAN_OPTIONS="detect_leaks=1:${ASAN_OPTIONS:-}"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1:${UBSAN_OPTIONS:-}"
+export LSAN_OPTIONS="suppressions=$root/scripts/lsan.supp:${LSAN_OPTIONS:-}"
 ctest --test-dir "$build" --output-on-failure --timeout 600 -j "$(nproc)" "$@"

@@ -12,3 +12,8 @@ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build "$build"
 ctest --test-dir "$build" --output-on-failure --timeout 300 \
   -j "$(nproc)"
+
+# Sanitizers and fuzzing: the whole suite again under AddressSanitizer and
+# UndefinedBehaviorSanitizer, then every fuzz target for 30 seconds.
+"$root/scripts/sanitize.sh" --fresh
+"$root/scripts/fuzz.sh" --fresh -t 30

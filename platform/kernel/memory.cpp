@@ -74,13 +74,17 @@ class BlockTable {
   size_t nLive_ = 0;
 };
 
+// The tables are never destroyed: a block the program still holds when the
+// process ends (the list's entries live for the whole run) stays reachable,
+// and is released with the process as on the system the program was made
+// for, rather than turning into a leak when the table goes first.
 BlockTable& Globals() {
-  static BlockTable table;
+  static BlockTable& table = *new BlockTable;
   return table;
 }
 
 BlockTable& Locals() {
-  static BlockTable table;
+  static BlockTable& table = *new BlockTable;
   return table;
 }
 
