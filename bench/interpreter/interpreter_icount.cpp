@@ -1,6 +1,7 @@
 // Feeds one stream to one interpreter once, for valgrind's callgrind to
 // count the instructions of FeedStream alone (scripts/callgrind.sh):
 //   interpreter_icount ours_null_dc|ours_drawing|libvterm STREAM BYTES
+//   interpreter_icount --streams     (the stream names, one a line)
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -37,6 +38,11 @@ int Usage() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc == 2 && std::string_view(argv[1]) == "--streams") {
+    for (const auto& s : zovbench::ByteStreams())
+      std::printf("%.*s\n", (int)s.name.size(), s.name.data());
+    return 0;
+  }
   if (argc != 4) return Usage();
   const std::string_view who = argv[1], name = argv[2];
   const size_t bytes = std::strtoul(argv[3], nullptr, 10);
