@@ -9,46 +9,36 @@
 namespace zovtest {
 namespace {
 
-HWND MainWindow(Driver& d) { return d.FindWindow("Zov1", nullptr); }
-
 bool IsChecked(HWND hwnd, WORD id) {
   return GetMenuState(GetMenu(hwnd), id, MF_BYCOMMAND) & MF_CHECKED;
 }
 
 TEST(Commands, SelectAllAndClearAllMarkEveryEntry) {
-  TempDir dir;
-  PtyHost host;
-  dir.Write("CONTACT.LST", ListOf(5));
-  RunProgram([](Driver& d) {
+  ProgramRun run(ListOf(5));
+  run.Start([](Driver& d) {
     HWND hwnd = MainWindow(d);
     ChooseMenu(d, 'O', 'S');
     for (int i = 0; i < 5; i++) EXPECT_TRUE(EntryLooksMarked(d, hwnd, i, 99));
     ChooseMenu(d, 'O', 'C');
     for (int i = 0; i < 5; i++) EXPECT_FALSE(EntryLooksMarked(d, hwnd, i, 99));
-    ChooseMenu(d, 'C', 'X');
   });
 }
 
 TEST(Commands, SelectAllOnAnEmptyListChangesNothing) {
-  TempDir dir;
-  PtyHost host;
-  dir.Write("CONTACT.LST", "");
-  RunProgram([](Driver& d) {
+  ProgramRun run("");
+  run.Start([](Driver& d) {
     // An empty file is one empty entry.
     EXPECT_EQ(nEntries, 1);
     ChooseMenu(d, 'O', 'C');
     ChooseMenu(d, 'O', 'S');
     EXPECT_EQ(afSelected[0], 1);
     EXPECT_EQ(afSelected[1], 0);
-    ChooseMenu(d, 'C', 'X');
   });
 }
 
 TEST(Commands, TheViewOptionsMoveTheCheckMark) {
-  TempDir dir;
-  PtyHost host;
-  dir.Write("CONTACT.LST", ListOf(3));
-  RunProgram([](Driver& d) {
+  ProgramRun run(ListOf(3));
+  run.Start([](Driver& d) {
     HWND hwnd = MainWindow(d);
     EXPECT_TRUE(IsChecked(hwnd, IDM_VIEWNEW));
     EXPECT_FALSE(IsChecked(hwnd, IDM_VIEWFULL));
@@ -61,7 +51,6 @@ TEST(Commands, TheViewOptionsMoveTheCheckMark) {
     // Nothing else changed.
     EXPECT_EQ(afSelected[0], 1);
     EXPECT_EQ(afSelected[1], 0);
-    ChooseMenu(d, 'C', 'X');
   });
 }
 
@@ -72,10 +61,8 @@ TEST(Commands, PlaceholdersSayTheyAreNotImplemented) {
     char chItem;
   } aPlaceholders[] = {{'C', 'E'}, {'C', 'I'}, {'C', 'L'}, {'A', 'A'},
                        {'A', 'E'}, {'A', 'X'}, {'A', 'D'}, {'A', 'N'}};
-  TempDir dir;
-  PtyHost host;
-  dir.Write("CONTACT.LST", ListOf(3));
-  RunProgram([&](Driver& d) {
+  ProgramRun run(ListOf(3));
+  run.Start([&](Driver& d) {
     for (auto item : aPlaceholders) {
       ChooseMenu(d, item.chPopup, item.chItem);
       auto box = TopMessageBox(d);
@@ -86,15 +73,12 @@ TEST(Commands, PlaceholdersSayTheyAreNotImplemented) {
       d.Key(VK_RETURN, '\r');
       EXPECT_FALSE(TopMessageBox(d));
     }
-    ChooseMenu(d, 'C', 'X');
   });
 }
 
 TEST(Commands, AboutComesFromTheSystemMenu) {
-  TempDir dir;
-  PtyHost host;
-  dir.Write("CONTACT.LST", ListOf(3));
-  RunProgram([](Driver& d) {
+  ProgramRun run(ListOf(3));
+  run.Start([](Driver& d) {
     HWND hwnd = MainWindow(d);
     HMENU hSys = GetSystemMenu(hwnd, FALSE);
     int n = GetMenuItemCount(hSys);
@@ -115,15 +99,12 @@ TEST(Commands, AboutComesFromTheSystemMenu) {
     d.Key(VK_RETURN, '\r');
     EXPECT_FALSE(IsWindow(hAbout));
     EXPECT_TRUE(IsWindowEnabled(hwnd));
-    ChooseMenu(d, 'C', 'X');
   });
 }
 
 TEST(Commands, OnlyOneTerminalWindowAtATime) {
-  TempDir dir;
-  PtyHost host;
-  dir.Write("CONTACT.LST", ListOf(3));
-  RunProgram([](Driver& d) {
+  ProgramRun run(ListOf(3));
+  run.Start([](Driver& d) {
     ChooseMenu(d, 'T', 'S');
     HWND hTerm = d.FindWindow("Zov1Term", "IBM Host Session");
     ASSERT_TRUE(hTerm);
@@ -151,7 +132,6 @@ TEST(Commands, OnlyOneTerminalWindowAtATime) {
     EXPECT_FALSE(TopMessageBox(d));
     SetActiveWindow(MainWindow(d));
     d.Settle();
-    ChooseMenu(d, 'C', 'X');
   });
 }
 

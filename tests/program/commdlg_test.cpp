@@ -10,8 +10,6 @@
 namespace zovtest {
 namespace {
 
-HWND MainWindow(Driver& d) { return d.FindWindow("Zov1", nullptr); }
-
 HWND OpenCommOptions(Driver& d) {
   ChooseMenu(d, 'T', 'C');
   HWND hDlg = d.FindWindow(nullptr, "Configure Communications");
@@ -46,10 +44,8 @@ Shown Read(HWND hDlg) {
 }
 
 TEST(CommOptions, ShowsTheStartSettings) {
-  TempDir dir;
-  PtyHost host;
-  dir.Write("CONTACT.LST", ListOf(2));
-  RunProgram([](Driver& d) {
+  ProgramRun run(ListOf(2));
+  run.Start([](Driver& d) {
     HWND hDlg = OpenCommOptions(d);
     Shown shown = Read(hDlg);
     EXPECT_TRUE(shown.fCom1);
@@ -61,16 +57,13 @@ TEST(CommOptions, ShowsTheStartSettings) {
     d.SavePng("comm-options.png");
     d.Key(VK_ESCAPE, 27);
     EXPECT_FALSE(IsWindow(hDlg));
-    ChooseMenu(d, 'C', 'X');
   });
 }
 
 // Choosing COM2 only builds its settings; the open COM1 line keeps its own.
 TEST(CommOptions, OkWithCom2KeepsTheOpenLineAsItWas) {
-  TempDir dir;
-  PtyHost host;
-  dir.Write("CONTACT.LST", ListOf(2));
-  RunProgram([&](Driver& d) {
+  ProgramRun run(ListOf(2));
+  run.Start([&](Driver& d) {
     HWND hDlg = OpenCommOptions(d);
     ClickItem(d, hDlg, IDD_COM2);
     ClickItem(d, hDlg, IDD_NONE8);
@@ -80,37 +73,31 @@ TEST(CommOptions, OkWithCom2KeepsTheOpenLineAsItWas) {
     d.Key(VK_RETURN, '\r');
     EXPECT_FALSE(IsWindow(hDlg));
     EXPECT_STREQ(szCommSettings, "COM2:300,n,8");
-    EXPECT_EQ(host.Baud(), 2400u);
+    EXPECT_EQ(run.host.Baud(), 2400u);
     // Reopened, the dialog shows the new choice.
     hDlg = OpenCommOptions(d);
     shown = Read(hDlg);
     EXPECT_TRUE(shown.fCom2 && shown.fNone8);
     EXPECT_EQ(shown.speed, "300");
     d.Key(VK_ESCAPE, 27);
-    ChooseMenu(d, 'C', 'X');
   });
 }
 
 TEST(CommOptions, OkWithCom1SetsTheLine) {
-  TempDir dir;
-  PtyHost host;
-  dir.Write("CONTACT.LST", ListOf(2));
-  RunProgram([&](Driver& d) {
+  ProgramRun run(ListOf(2));
+  run.Start([&](Driver& d) {
     HWND hDlg = OpenCommOptions(d);
     ClickItem(d, hDlg, IDD_NONE8);
     TypeSpeed(d, hDlg, "300");
     d.Key(VK_RETURN, '\r');
     EXPECT_STREQ(szCommSettings, "COM1:300,n,8");
-    EXPECT_EQ(host.Baud(), 300u);
-    ChooseMenu(d, 'C', 'X');
+    EXPECT_EQ(run.host.Baud(), 300u);
   });
 }
 
 TEST(CommOptions, CancelChangesNothing) {
-  TempDir dir;
-  PtyHost host;
-  dir.Write("CONTACT.LST", ListOf(2));
-  RunProgram([&](Driver& d) {
+  ProgramRun run(ListOf(2));
+  run.Start([&](Driver& d) {
     HWND hDlg = OpenCommOptions(d);
     ClickItem(d, hDlg, IDD_COM2);
     ClickItem(d, hDlg, IDD_NONE8);
@@ -121,36 +108,30 @@ TEST(CommOptions, CancelChangesNothing) {
     EXPECT_EQ(idPortButton, IDD_COM1);
     EXPECT_EQ(idParityButton, IDD_EVEN7);
     EXPECT_STREQ(szSpeed, "2400");
-    EXPECT_EQ(host.Baud(), 2400u);
+    EXPECT_EQ(run.host.Baud(), 2400u);
     hDlg = OpenCommOptions(d);
     Shown shown = Read(hDlg);
     EXPECT_TRUE(shown.fCom1 && shown.fEven7);
     EXPECT_EQ(shown.speed, "2400");
     d.Key(VK_ESCAPE, 27);
-    ChooseMenu(d, 'C', 'X');
   });
 }
 
 TEST(CommOptions, KeepsFiveCharactersOfTheSpeed) {
-  TempDir dir;
-  PtyHost host;
-  dir.Write("CONTACT.LST", ListOf(2));
-  RunProgram([&](Driver& d) {
+  ProgramRun run(ListOf(2));
+  run.Start([&](Driver& d) {
     HWND hDlg = OpenCommOptions(d);
     TypeSpeed(d, hDlg, "192000");
     d.Key(VK_RETURN, '\r');
     EXPECT_STREQ(szSpeed, "19200");
     EXPECT_STREQ(szCommSettings, "COM1:19200,e,7");
-    EXPECT_EQ(host.Baud(), 19200u);
-    ChooseMenu(d, 'C', 'X');
+    EXPECT_EQ(run.host.Baud(), 19200u);
   });
 }
 
 TEST(CommOptions, ASpeedTheLineCannotTakeIsReportedAndTheDialogCloses) {
-  TempDir dir;
-  PtyHost host;
-  dir.Write("CONTACT.LST", ListOf(2));
-  RunProgram([&](Driver& d) {
+  ProgramRun run(ListOf(2));
+  run.Start([&](Driver& d) {
     HWND hDlg = OpenCommOptions(d);
     TypeSpeed(d, hDlg, "99999");
     d.Key(VK_RETURN, '\r');
@@ -161,8 +142,7 @@ TEST(CommOptions, ASpeedTheLineCannotTakeIsReportedAndTheDialogCloses) {
     EXPECT_EQ(box->icon, "#32515");
     d.Key(VK_RETURN, '\r');
     EXPECT_FALSE(IsWindow(hDlg));
-    EXPECT_EQ(host.Baud(), 2400u);
-    ChooseMenu(d, 'C', 'X');
+    EXPECT_EQ(run.host.Baud(), 2400u);
   });
 }
 

@@ -8,8 +8,6 @@
 namespace zovtest {
 namespace {
 
-HWND MainWindow(Driver& d) { return d.FindWindow("Zov1", nullptr); }
-
 // Sizes the main window so that its client area is cyClient high.
 void SetClientHeight(Driver& d, HWND hwnd, int cyClient) {
   RECT rcWindow, rcClient;
@@ -27,10 +25,8 @@ POINT CellCentre(HWND hwnd, int i, int nRows) {
 }
 
 TEST(ListWindow, ClicksToggleAMarkAndEachClickRepaints) {
-  TempDir dir;
-  PtyHost host;
-  dir.Write("CONTACT.LST", ListOf(6));
-  RunProgram([](Driver& d) {
+  ProgramRun run(ListOf(6));
+  run.Start([](Driver& d) {
     HWND hwnd = MainWindow(d);
     POINT pt = CellCentre(hwnd, 1, 99);
     d.Click(pt.x, pt.y);
@@ -39,15 +35,12 @@ TEST(ListWindow, ClicksToggleAMarkAndEachClickRepaints) {
     d.Click(pt.x, pt.y);
     EXPECT_EQ(afSelected[1], 0);
     EXPECT_FALSE(EntryLooksMarked(d, hwnd, 1, 99));
-    ChooseMenu(d, 'C', 'X');
   });
 }
 
 TEST(ListWindow, ClicksOutsideTheEntriesChangeNothing) {
-  TempDir dir;
-  PtyHost host;
-  dir.Write("CONTACT.LST", ListOf(4));
-  RunProgram([](Driver& d) {
+  ProgramRun run(ListOf(4));
+  run.Start([](Driver& d) {
     HWND hwnd = MainWindow(d);
     RECT rc = EntryCell(hwnd, 1, 99);
     const POINT aMisses[] = {
@@ -58,15 +51,12 @@ TEST(ListWindow, ClicksOutsideTheEntriesChangeNothing) {
     };
     for (POINT pt : aMisses) d.Click(pt.x, pt.y);
     for (int i = 0; i < 4; i++) EXPECT_EQ(afSelected[i], i == 0 || i == 2);
-    ChooseMenu(d, 'C', 'X');
   });
 }
 
 TEST(ListWindow, ThreeRowsMakeColumnsOfThree) {
-  TempDir dir;
-  PtyHost host;
-  dir.Write("CONTACT.LST", ListOf(8));
-  RunProgram([](Driver& d) {
+  ProgramRun run(ListOf(8));
+  run.Start([](Driver& d) {
     HWND hwnd = MainWindow(d);
     SetClientHeight(d, hwnd, yMargin + 3 * cyLine + cyLine / 2);
     // The second row of the second column is entry 4.
@@ -77,31 +67,25 @@ TEST(ListWindow, ThreeRowsMakeColumnsOfThree) {
     EXPECT_TRUE(EntryLooksMarked(d, hwnd, 2, 3));
     EXPECT_FALSE(EntryLooksMarked(d, hwnd, 3, 3));
     d.SavePng("list-three-rows.png");
-    ChooseMenu(d, 'C', 'X');
   });
 }
 
 // A client area lower than two rows still holds one entry a column.
 TEST(ListWindow, ALowWindowPutsOneEntryInEachColumn) {
-  TempDir dir;
-  PtyHost host;
-  dir.Write("CONTACT.LST", ListOf(5));
-  RunProgram([](Driver& d) {
+  ProgramRun run(ListOf(5));
+  run.Start([](Driver& d) {
     HWND hwnd = MainWindow(d);
     SetClientHeight(d, hwnd, yMargin + cyLine + 2);
     POINT pt = CellCentre(hwnd, 3, 1);
     d.Click(pt.x, pt.y);
     EXPECT_EQ(afSelected[3], 1);
     EXPECT_TRUE(EntryLooksMarked(d, hwnd, 3, 1));
-    ChooseMenu(d, 'C', 'X');
   });
 }
 
 TEST(ListWindow, EnterTogglesTheEntryUnderTheMousePointer) {
-  TempDir dir;
-  PtyHost host;
-  dir.Write("CONTACT.LST", ListOf(4));
-  RunProgram([](Driver& d) {
+  ProgramRun run(ListOf(4));
+  run.Start([](Driver& d) {
     HWND hwnd = MainWindow(d);
     POINT pt = CellCentre(hwnd, 3, 99);
     d.MouseMove(pt.x, pt.y);
@@ -109,22 +93,18 @@ TEST(ListWindow, EnterTogglesTheEntryUnderTheMousePointer) {
     EXPECT_EQ(afSelected[3], 1);
     d.Key('A', 'a');
     EXPECT_EQ(afSelected[3], 1);
-    ChooseMenu(d, 'C', 'X');
   });
 }
 
 // Short entries are padded: a marked empty entry is a bar 15 cells wide.
 TEST(ListWindow, AMarkedEmptyEntryIsAFullWidthBar) {
-  TempDir dir;
-  PtyHost host;
-  dir.Write("CONTACT.LST", "\r\nAB\r\n");
-  RunProgram([](Driver& d) {
+  ProgramRun run("\r\nAB\r\n");
+  run.Start([](Driver& d) {
     HWND hwnd = MainWindow(d);
     EXPECT_EQ(nEntries, 2);
     RECT rc = EntryCell(hwnd, 0, 99);
     EXPECT_EQ(d.CountPixels(rc, RGB(0, 0, 0)),
               (rc.right - rc.left) * (rc.bottom - rc.top));
-    ChooseMenu(d, 'C', 'X');
   });
 }
 

@@ -1,6 +1,5 @@
 #include "program_fixture.h"
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <termios.h>
@@ -11,57 +10,62 @@
 #include <cstdlib>
 
 #include "app/globals.h"
+#include "app/zov1ids.h"
 #include "res/linked_resources.h"
 
 namespace zovtest {
 
-PtyHost::PtyHost() {
-  master_ = posix_openpt(O_RDWR | O_NOCTTY | O_NONBLOCK);
-  grantpt(master_);
-  unlockpt(master_);
-  slave_ = ptsname(master_);
-  slave_fd_ = open(slave_.c_str(), O_RDWR | O_NOCTTY);
+ProgramHost::ProgramHost() { setenv("WPL_COM1", SlavePath().c_str(), 1); }
+
+std::string ProgramHost::Received() {
+  return Receive(SIZE_MAX, std::chrono::milliseconds(0));
+}
+
+unsigned ProgramHost::Baud() const {
   struct termios tio;
-  tcgetattr(slave_fd_, &tio);
-  cfmakeraw(&tio);
-  tcsetattr(slave_fd_, TCSANOW, &tio);
-  setenv("WPL_COM1", slave_.c_str(), 1);
+  tcgetattr(Observer(), &tio);
+  static const struct {
+    speed_t code;
+    unsigned baud;
+  } kSpeeds[] = {{B300, 300},      {B1200, 1200},   {B2400, 2400},
+                 {B9600, 9600},    {B19200, 19200}, {B38400, 38400},
+                 {B115200, 115200}};
+  for (const auto& s : kSpeeds)
+    if (s.code == cfgetospeed(&tio)) return s.baud;
+  return 0;
 }
 
-PtyHost::~PtyHost() {
-  close(slave_fd_);
-  close(master_);
+ProgramRun::ProgramRun(const std::string& list) {
+  dir.Write("CONTACT.LST", list);
 }
 
-void PtyHost::Send(const std::string& bytes) const {
-  ASSERT_EQ(write(master_, bytes.data(), bytes.size()), (ssize_t)bytes.size());
-}
-
-std::string PtyHost::Received() const {
-  std::string out;
-  char buf[4096];
-  ssize_t n;
-  while ((n = read(master_, buf, sizeof buf)) > 0) out.append(buf, n);
-  return out;
-}
-
-unsigned PtyHost::Baud() const {
-  struct termios tio;
-  tcgetattr(slave_fd_, &tio);
-  switch (cfgetospeed(&tio)) {
-    case B300:
-      return 300;
-    case B1200:
-      return 1200;
-    case B2400:
-      return 2400;
-    case B9600:
-      return 9600;
-    case B19200:
-      return 19200;
-    default:
-      return 0;
+void ProgramRun::Start(
+    const std::function<void(Driver&)>& script,
+    const std::function<void(const wpl::headless::Result&)>& checkResult) {
+  fflush(nullptr);
+  pid_t pid = fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    wpl::headless::Options options;
+    options.resources = wpl::res::LinkedResources();
+    auto result = wpl::headless::Run(
+        WinMain,
+        [&](Driver& d) {
+          script(d);
+          if (d.ProgramRunning()) {
+            PostMessage(hWndMain, WM_COMMAND, IDM_EXIT, 0);
+            d.Settle();
+          }
+        },
+        options);
+    if (checkResult) checkResult(result);
+    fflush(nullptr);
+    _exit(::testing::Test::HasFailure() ? 1 : 0);
   }
+  int status = 0;
+  ASSERT_EQ(waitpid(pid, &status, 0), pid);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+      << "the program's run failed (see above), status " << status;
 }
 
 std::string ListOf(int n) {
@@ -74,25 +78,7 @@ std::string ListOf(int n) {
   return list;
 }
 
-void RunProgram(
-    const std::function<void(Driver&)>& script,
-    const std::function<void(const wpl::headless::Result&)>& checkResult) {
-  fflush(nullptr);
-  pid_t pid = fork();
-  ASSERT_GE(pid, 0);
-  if (pid == 0) {
-    wpl::headless::Options options;
-    options.resources = wpl::res::LinkedResources();
-    wpl::headless::Result result = wpl::headless::Run(WinMain, script, options);
-    if (checkResult) checkResult(result);
-    fflush(nullptr);
-    _exit(::testing::Test::HasFailure() ? 1 : 0);
-  }
-  int status = 0;
-  ASSERT_EQ(waitpid(pid, &status, 0), pid);
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
-      << "the program's run failed (see above), status " << status;
-}
+HWND MainWindow(Driver& d) { return d.FindWindow("Zov1", nullptr); }
 
 void ChooseMenu(Driver& d, char chPopup, char chItem) {
   char lower = (char)tolower((unsigned char)chPopup);

@@ -4,45 +4,48 @@
 #pragma once
 
 #include <functional>
-#include <optional>
 #include <string>
-#include <vector>
 
+#include "pty_host.h"
 #include "test_support.h"
 #include "windows.h"
 #include "wpl/headless.h"
 
 namespace zovtest {
 
-// The host's end of the program's serial line.
-class PtyHost {
+// The host's end of the program's serial line, made the program's COM1.
+class ProgramHost : public serial_test::PtyHost {
  public:
-  PtyHost();
-  ~PtyHost();
-  PtyHost(const PtyHost&) = delete;
-  PtyHost& operator=(const PtyHost&) = delete;
-  const std::string& SlavePath() const { return slave_; }
-  void Send(const std::string& bytes) const;
+  ProgramHost();
   // Everything the program has sent since the last call.
-  std::string Received() const;
-  // The line settings as the program left them (tcgetattr on the slave).
+  std::string Received();
+  // The line's speed as the program left it (tcgetattr, as stty shows).
   unsigned Baud() const;
+};
 
- private:
-  int master_ = -1;
-  int slave_fd_ = -1;  // held so the line never hangs up between opens
-  std::string slave_;
+// One run of the program in a fresh folder holding CONTACT.LST, with the
+// host on a pseudo-terminal.  The test may write more files first.
+class ProgramRun {
+ public:
+  // Without a list: the folder has no CONTACT.LST.
+  ProgramRun() = default;
+  explicit ProgramRun(const std::string& list);
+  // Runs WinMain with the script in a child process, so that every run
+  // starts from the program's initial state as a new process does.
+  // Failures inside the child are reported there and fail the test.  A
+  // program still running when the script ends is ended with Exit.
+  void Start(const std::function<void(Driver&)>& script,
+             const std::function<void(const wpl::headless::Result&)>&
+                 checkResult = nullptr);
+
+  TempDir dir;
+  ProgramHost host;
 };
 
 // A list file of n entries named "TXT    ITEMnn" with descriptions.
 std::string ListOf(int n);
 
-// Runs the program's WinMain with the script in a child process, so that
-// every run starts from the program's initial state as a new process does.
-// Failures inside the child are reported by gtest there and fail the test.
-void RunProgram(const std::function<void(Driver&)>& script,
-                const std::function<void(const wpl::headless::Result&)>&
-                    checkResult = nullptr);
+HWND MainWindow(Driver& d);
 
 // Chooses a menu item with the keyboard as a user does: Alt and the
 // popup's mnemonic, then the item's mnemonic.

@@ -10,14 +10,9 @@
 namespace zovtest {
 namespace {
 
-HWND MainWindow(Driver& d) {
-  return d.FindWindow("Zov1", "Orvane Test Application");
-}
-
 TEST(Startup, WithoutListFileSaysSoThenShowsAnEmptyWindow) {
-  TempDir dir;
-  PtyHost host;
-  RunProgram([](Driver& d) {
+  ProgramRun run;
+  run.Start([](Driver& d) {
     auto box = TopMessageBox(d);
     ASSERT_TRUE(box);
     EXPECT_EQ(box->text, "Cannot open file CONTACT.LST");
@@ -33,32 +28,27 @@ TEST(Startup, WithoutListFileSaysSoThenShowsAnEmptyWindow) {
     RECT rc;
     GetClientRect(hwnd, &rc);
     EXPECT_EQ(rc.right, 1024 * 5 / 6 - 2 * GetSystemMetrics(SM_CXFRAME));
-    ChooseMenu(d, 'C', 'X');
   });
 }
 
 TEST(Startup, WithThePortMissingSaysSoAndStillLoadsTheList) {
-  TempDir dir;
-  dir.Write("CONTACT.LST", ListOf(3));
-  setenv("WPL_COM1", (dir.Path() + "/no-such-device").c_str(), 1);
-  RunProgram([](Driver& d) {
+  ProgramRun run(ListOf(3));
+  setenv("WPL_COM1", (run.dir.Path() + "/no-such-device").c_str(), 1);
+  run.Start([](Driver& d) {
     auto box = TopMessageBox(d);
     ASSERT_TRUE(box);
     EXPECT_EQ(box->caption, "Error opening COM1");
-    EXPECT_EQ(box->text.rfind("OpenComm returned -", 0), 0u) << box->text;
+    EXPECT_EQ(box->text, "OpenComm returned -10");
     EXPECT_EQ(box->icon, "#32515");
     d.Key(VK_RETURN, '\r');
     EXPECT_FALSE(TopMessageBox(d));
     EXPECT_EQ(nEntries, 3);
-    ChooseMenu(d, 'C', 'X');
   });
 }
 
 TEST(Startup, EntriesZeroTwoAndElevenStartMarked) {
-  TempDir dir;
-  PtyHost host;
-  dir.Write("CONTACT.LST", ListOf(14));
-  RunProgram([](Driver& d) {
+  ProgramRun run(ListOf(14));
+  run.Start([](Driver& d) {
     EXPECT_FALSE(TopMessageBox(d));
     HWND hwnd = MainWindow(d);
     ASSERT_TRUE(IsWindowVisible(hwnd));
@@ -71,17 +61,14 @@ TEST(Startup, EntriesZeroTwoAndElevenStartMarked) {
           << "entry " << i;
     }
     d.SavePng("startup-marks.png");
-    ChooseMenu(d, 'C', 'X');
   });
 }
 
 // Exit and the system menu's Close both end the program with code 0.
 TEST(Startup, ExitAndCloseEndTheProgramWithCodeZero) {
   for (bool fExit : {true, false}) {
-    TempDir dir;
-    PtyHost host;
-    dir.Write("CONTACT.LST", ListOf(2));
-    RunProgram(
+    ProgramRun run(ListOf(2));
+    run.Start(
         [fExit](Driver& d) {
           if (fExit)
             ChooseMenu(d, 'C', 'X');

@@ -1,4 +1,4 @@
-// The terminal window: host bytes on the screen, keys to the host.
+// The terminal window: host bytes on the screen, keys to the run.host.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -12,8 +12,6 @@
 
 namespace zovtest {
 namespace {
-
-HWND MainWindow(Driver& d) { return d.FindWindow("Zov1", nullptr); }
 
 HWND OpenTerminal(Driver& d) {
   SetActiveWindow(MainWindow(d));
@@ -38,12 +36,10 @@ int InkInCell(Driver& d, HWND hTerm, int row, int col) {
 }
 
 TEST(Terminal, ShowsHostBytesAfterOneTick) {
-  TempDir dir;
-  PtyHost host;
-  dir.Write("CONTACT.LST", ListOf(2));
-  RunProgram([&](Driver& d) {
+  ProgramRun run(ListOf(2));
+  run.Start([&](Driver& d) {
     HWND hTerm = OpenTerminal(d);
-    host.Send("\033[2;5HA");
+    run.host.Send("\033[2;5HA");
     EXPECT_EQ(achScreen[1][4], ' ');
     Tick(d);
     EXPECT_EQ(achScreen[1][4], 'A');
@@ -58,17 +54,14 @@ TEST(Terminal, ShowsHostBytesAfterOneTick) {
     Tick(d);
     GetCaretPos(&pt);
     EXPECT_EQ(pt.x, xMargin + 5 * cxChar);
-    ChooseMenu(d, 'C', 'X');
   });
 }
 
 TEST(Terminal, ClearReverseVideoAndLineEnds) {
-  TempDir dir;
-  PtyHost host;
-  dir.Write("CONTACT.LST", ListOf(2));
-  RunProgram([&](Driver& d) {
+  ProgramRun run(ListOf(2));
+  run.Start([&](Driver& d) {
     HWND hTerm = OpenTerminal(d);
-    host.Send("junk\033[2J\033[7mR\033[0mN\r\nxy\033[3;1HB\r\n");
+    run.host.Send("junk\033[2J\033[7mR\033[0mN\r\nxy\033[3;1HB\r\n");
     Tick(d);
     EXPECT_EQ(Row(0), "RN" + std::string(78, ' '));
     EXPECT_EQ(Row(1), "xy" + std::string(78, ' '));
@@ -80,7 +73,6 @@ TEST(Terminal, ClearReverseVideoAndLineEnds) {
     EXPECT_GT(InkInCell(d, hTerm, 0, 0) * 2, cCell);
     EXPECT_LT(InkInCell(d, hTerm, 0, 1) * 2, cCell);
     d.SavePng("terminal.png");
-    ChooseMenu(d, 'C', 'X');
   });
 }
 
@@ -98,29 +90,26 @@ TEST(Terminal, EveryKeyOfTheTableSendsItsBytes) {
       {VK_DELETE, "\177"}, {VK_INSERT, "\033On"}, {VK_PRIOR, "\026"},
       {VK_HOME, ""},
   };
-  TempDir dir;
-  PtyHost host;
-  dir.Write("CONTACT.LST", ListOf(2));
-  RunProgram([&](Driver& d) {
+  ProgramRun run(ListOf(2));
+  run.Start([&](Driver& d) {
     OpenTerminal(d);
     for (const auto& key : aKeys) {
       d.Key(key.vk);
-      EXPECT_EQ(host.Received(), key.bytes) << "key " << key.vk;
+      EXPECT_EQ(run.host.Received(), key.bytes) << "key " << key.vk;
     }
     // Backspace: its key sends ESC O D, its character nothing more.
     d.Key(VK_BACK, 8);
-    EXPECT_EQ(host.Received(), "\033OD");
+    EXPECT_EQ(run.host.Received(), "\033OD");
     d.Type("hi\r");
-    EXPECT_EQ(host.Received(), "hi\r");
+    EXPECT_EQ(run.host.Received(), "hi\r");
     // The high bit of a typed character is cleared.
     d.Key('E', 0xE9);
-    EXPECT_EQ(host.Received(), "i");
+    EXPECT_EQ(run.host.Received(), "i");
     // Ctrl+H types 8, which is ignored, and H is not in the table.
     d.KeyWith(VK_CONTROL, 'H', 8);
-    EXPECT_EQ(host.Received(), "");
+    EXPECT_EQ(run.host.Received(), "");
     d.KeyWith(VK_CONTROL, 'C', 3);
-    EXPECT_EQ(host.Received(), "\003");
-    ChooseMenu(d, 'C', 'X');
+    EXPECT_EQ(run.host.Received(), "\003");
   });
 }
 
@@ -132,40 +121,35 @@ int RecordBreak(int, bool fOn) {
 }
 
 TEST(Terminal, CtrlPageUpHoldsABreakUntilTheSecondTick) {
-  TempDir dir;
-  PtyHost host;
-  dir.Write("CONTACT.LST", ListOf(2));
-  RunProgram([&](Driver& d) {
+  ProgramRun run(ListOf(2));
+  run.Start([&](Driver& d) {
     std::vector<bool> breaks;
     pBreaks = &breaks;
     wpl::serial::SetBreakControl(RecordBreak);
     OpenTerminal(d);
     d.KeyWith(VK_CONTROL, VK_PRIOR);
     EXPECT_EQ(breaks, std::vector<bool>{true});
-    EXPECT_EQ(host.Received(), "");
+    EXPECT_EQ(run.host.Received(), "");
     Tick(d);
     EXPECT_EQ(breaks, std::vector<bool>{true});
     Tick(d);
     EXPECT_EQ(breaks, (std::vector<bool>{true, false}));
     EXPECT_EQ(nBreakTicks, 0);
     wpl::serial::SetBreakControl(nullptr);
-    ChooseMenu(d, 'C', 'X');
   });
 }
 
 // The screen model outlives the window; a new window draws on at the cell
 // where the host left the cursor.
 TEST(Terminal, TheScreenSurvivesClosingTheWindow) {
-  TempDir dir;
-  PtyHost host;
-  dir.Write("CONTACT.LST", ListOf(2));
-  RunProgram([&](Driver& d) {
+  ProgramRun run(ListOf(2));
+  run.Start([&](Driver& d) {
     HWND hTerm = OpenTerminal(d);
-    host.Send("\033[5;10HKEPT");
+    run.host.Send("\033[5;10HKEPT");
     Tick(d);
     d.KeyWith(VK_MENU, VK_F4);
     EXPECT_FALSE(IsWindow(hTerm));
-    host.Send("!");  // waits in the port while no window reads it
+    run.host.Send("!");  // waits in the port while no window reads it
     hTerm = OpenTerminal(d);
     EXPECT_GT(InkInCell(d, hTerm, 4, 9), 0);
     EXPECT_EQ(Row(4).substr(9, 4), "KEPT");
@@ -174,7 +158,6 @@ TEST(Terminal, TheScreenSurvivesClosingTheWindow) {
     EXPECT_GT(InkInCell(d, hTerm, 4, 13), 0);
     EXPECT_EQ(nRow, 4);
     EXPECT_EQ(xCaret, xMargin + nCol * cxChar);
-    ChooseMenu(d, 'C', 'X');
   });
 }
 

@@ -13,8 +13,6 @@
 namespace zovtest {
 namespace {
 
-HWND MainWindow(Driver& d) { return d.FindWindow("Zov1", nullptr); }
-
 // Items ITEM00.TXT ... with a scroll count and numbered lines.
 void WriteItems(const TempDir& dir, int n, int nLines = 3) {
   for (int i = 0; i < n; i++) {
@@ -47,11 +45,9 @@ void View(Driver& d) {
 }
 
 TEST(Viewer, ShowsTheMarkedItemsOneAfterAnotherAndThenCloses) {
-  TempDir dir;
-  PtyHost host;
-  dir.Write("CONTACT.LST", ListOf(12));
-  WriteItems(dir, 12);
-  RunProgram([](Driver& d) {
+  ProgramRun run(ListOf(12));
+  WriteItems(run.dir, 12);
+  run.Start([](Driver& d) {
     HWND hMain = MainWindow(d);
     // Entries 0, 2 and 11 start marked.
     View(d);
@@ -73,31 +69,25 @@ TEST(Viewer, ShowsTheMarkedItemsOneAfterAnotherAndThenCloses) {
     ChooseMenu(d, 'I', 'N');
     EXPECT_FALSE(IsWindow(hView));
     EXPECT_EQ(nViewWindows, 0);
-    ChooseMenu(d, 'C', 'X');
   });
 }
 
 TEST(Viewer, WithNothingMarkedClosesAtOnce) {
-  TempDir dir;
-  PtyHost host;
-  dir.Write("CONTACT.LST", ListOf(3));
-  RunProgram([](Driver& d) {
+  ProgramRun run(ListOf(3));
+  run.Start([](Driver& d) {
     ChooseMenu(d, 'O', 'C');
     View(d);
     EXPECT_TRUE(Viewers(d).empty());
     EXPECT_EQ(nViewWindows, 0);
     for (HWND h : hWndViews) EXPECT_EQ(h, 0);
-    ChooseMenu(d, 'C', 'X');
   });
 }
 
 TEST(Viewer, SkipsAMissingItemWithItsMessage) {
-  TempDir dir;
-  PtyHost host;
-  dir.Write("CONTACT.LST", ListOf(3));
-  WriteItems(dir, 3);
+  ProgramRun run(ListOf(3));
+  WriteItems(run.dir, 3);
   std::remove("ITEM00.TXT");
-  RunProgram([](Driver& d) {
+  run.Start([](Driver& d) {
     View(d);
     auto box = TopMessageBox(d);
     ASSERT_TRUE(box);
@@ -108,16 +98,13 @@ TEST(Viewer, SkipsAMissingItemWithItsMessage) {
     ASSERT_EQ(views.size(), 1u);
     EXPECT_EQ(TextOf(views[0]), "Farl - Viewing TXT    ITEM02  ");
     EXPECT_EQ(afSelected[0], 0);
-    ChooseMenu(d, 'C', 'X');
   });
 }
 
 TEST(Viewer, TwoViewersTakeDifferentItems) {
-  TempDir dir;
-  PtyHost host;
-  dir.Write("CONTACT.LST", ListOf(3));
-  WriteItems(dir, 3);
-  RunProgram([](Driver& d) {
+  ProgramRun run(ListOf(3));
+  WriteItems(run.dir, 3);
+  run.Start([](Driver& d) {
     View(d);
     View(d);
     auto views = Viewers(d);
@@ -132,16 +119,13 @@ TEST(Viewer, TwoViewersTakeDifferentItems) {
     GetWindowRect(hWndViews[1], &rc1);
     EXPECT_EQ(rc1.top - rc0.top, GetSystemMetrics(SM_CYCAPTION));
     EXPECT_EQ(nViewWindows, 2);
-    ChooseMenu(d, 'C', 'X');
   });
 }
 
 TEST(Viewer, TenViewersAtMostAndTheCountsStayRight) {
-  TempDir dir;
-  PtyHost host;
-  dir.Write("CONTACT.LST", ListOf(12));
-  WriteItems(dir, 12);
-  RunProgram([](Driver& d) {
+  ProgramRun run(ListOf(12));
+  WriteItems(run.dir, 12);
+  run.Start([](Driver& d) {
     ChooseMenu(d, 'O', 'S');
     for (int i = 0; i < 11; i++) View(d);
     EXPECT_EQ(Viewers(d).size(), 10u);
@@ -161,18 +145,15 @@ TEST(Viewer, TenViewersAtMostAndTheCountsStayRight) {
     EXPECT_EQ(nViewWindows, 10);
     EXPECT_NE(hWndViews[3], 0);
     EXPECT_EQ(afSelected[10], 0);
-    ChooseMenu(d, 'C', 'X');
   });
 }
 
 TEST(Viewer, ScrollsByTheCountInTheFirstLine) {
-  TempDir dir;
-  PtyHost host;
-  dir.Write("CONTACT.LST", ListOf(1));
+  ProgramRun run(ListOf(1));
   std::string text = "12\r\n";
   for (int l = 0; l < 30; l++) text += "line " + std::to_string(l) + "\r\n";
-  dir.Write("ITEM00.TXT", text);
-  RunProgram([](Driver& d) {
+  run.dir.Write("ITEM00.TXT", text);
+  run.Start([](Driver& d) {
     View(d);
     auto views = Viewers(d);
     ASSERT_EQ(views.size(), 1u);
@@ -184,7 +165,6 @@ TEST(Viewer, ScrollsByTheCountInTheFirstLine) {
     GetClientRect(views[0], &rcView);
     GetClientRect(hEdit, &rcEdit);
     EXPECT_GT(rcEdit.bottom, rcView.bottom / 2);
-    ChooseMenu(d, 'C', 'X');
   });
 }
 
