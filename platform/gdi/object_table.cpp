@@ -59,6 +59,12 @@ void ObjectTable::Remove(HGDIOBJ h) {
   if (Find(h)) slots_[h - kFirstHandle].reset();
 }
 
+size_t ObjectTable::LiveObjects() const {
+  size_t n = 0;
+  for (const auto& slot : slots_) n += slot && !slot->stock;
+  return n;
+}
+
 HGDIOBJ ObjectTable::Stock(int index) const {
   return index >= 0 && index <= kStockCount ? stock_[index] : 0;
 }

@@ -91,6 +91,8 @@ class ObjectTable {
   void Remove(HGDIOBJ h);
   // 0 for an index without a stock object.
   HGDIOBJ Stock(int index) const;
+  // Objects other than the stock ones (DCs included), for leak checks.
+  size_t LiveObjects() const;
 
  private:
   std::vector<std::unique_ptr<Object>> slots_;

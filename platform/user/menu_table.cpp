@@ -48,6 +48,8 @@ bool FreeMenu(HMENU hMenu) {
   return true;
 }
 
+size_t LiveMenus() { return TheTable().menus.size(); }
+
 bool MenuContains(HMENU hOuter, HMENU hInner) {
   if (hOuter == hInner) return true;
   const Menu* menu = MenuOf(hOuter);

@@ -40,6 +40,8 @@ Menu* MenuOf(HMENU hMenu);
 bool FreeMenu(HMENU hMenu);
 // Whether hInner is hOuter or is opened, at any depth, from hOuter's items.
 bool MenuContains(HMENU hOuter, HMENU hInner);
+// Menus in the table, popups counted one by one, for leak checks.
+size_t LiveMenus();
 
 // Where an item named by wId lives.  By position it is hMenu's own item
 // number wId; by command (MF_BYCOMMAND) it is the first item with that

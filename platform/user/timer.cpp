@@ -82,6 +82,8 @@ void ResetTimers() {
   nextThreadTimerId = kFirstThreadTimerId;
 }
 
+size_t LiveTimers() { return timers.size(); }
+
 }  // namespace wpl::user
 
 using namespace wpl::user;

@@ -2,6 +2,7 @@
 // stored, so timers never pile up.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 
@@ -15,5 +16,7 @@ bool NextTimerMessage(const MsgFilter& filter, bool fRemove, MSG* pMsg);
 std::optional<uint64_t> NextTimerDue();
 void KillTimersOf(HWND hwnd);
 void ResetTimers();
+// Timers set and not yet killed, for leak checks.
+size_t LiveTimers();
 
 }  // namespace wpl::user

@@ -90,6 +90,19 @@ void RaiseWnd(Wnd& w) {
   sibs.insert(pos, w.hwnd);
 }
 
+void LowerWnd(Wnd& w) {
+  Wnd* parent = GetWnd(w.hwndParent);
+  if (!parent) return;
+  auto& sibs = parent->children;
+  std::erase(sibs, w.hwnd);
+  auto pos = sibs.end();
+  if (w.fTopmost) {
+    pos = sibs.begin();
+    while (pos != sibs.end() && GetWnd(*pos) && GetWnd(*pos)->fTopmost) ++pos;
+  }
+  sibs.insert(pos, w.hwnd);
+}
+
 bool IsTopLevel(const Wnd& w) {
   return w.hwndParent != 0 && w.hwndParent == hwndDesktop;
 }
@@ -163,6 +176,11 @@ std::vector<HWND> AllWindows() {
   std::vector<HWND> out;
   if (const Wnd* d = GetWnd(hwndDesktop)) Collect(*d, out);
   return out;
+}
+
+size_t LiveWindows() {
+  return size_t(std::count_if(table.begin(), table.end(),
+                              [](const auto& p) { return p != nullptr; }));
 }
 
 }  // namespace wpl::user

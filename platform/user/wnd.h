@@ -80,8 +80,9 @@ void SetDesktopHwnd(HWND hwnd);
 // its siblings, so that its siblings' order is their order of creation.
 void LinkWnd(Wnd& w, HWND hwndParent);
 void UnlinkWnd(Wnd& w);
-// Moves a window to the top of its siblings.
+// Moves a window to the top of its siblings, or to the bottom.
 void RaiseWnd(Wnd& w);
+void LowerWnd(Wnd& w);
 
 bool IsTopLevel(const Wnd& w);
 // The top-level window a window belongs to (itself when top-level), or 0.
@@ -100,5 +101,7 @@ RECT ScreenRect(const Wnd& w);
 
 // Every window, depth first, parents before children, topmost first.
 std::vector<HWND> AllWindows();
+// Records in the handle table, the desktop's included, for leak checks.
+size_t LiveWindows();
 
 }  // namespace wpl::user
