@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "user/focus.h"
 #include "user/menu_internal.h"
 #include "user/movesize.h"
 #include "user/nonclient.h"
@@ -62,6 +63,12 @@ LONG SysCommand(HWND hwnd, WORD wParam, LONG lParam) {
       return 0;
     case SC_HSCROLL:
       scrollbar::TrackClick(hwnd, SB_HORZ, pt);
+      return 0;
+    case SC_NEXTWINDOW:
+      ActivateNextWindow();
+      return 0;
+    case SC_PREVWINDOW:
+      ActivatePreviousWindow();
       return 0;
     default:
       return 0;
@@ -133,8 +140,12 @@ LONG SysKeyDown(HWND hwnd, WORD vk, LONG lParam) {
   } else if (!(static_cast<DWORD>(lParam) & (1u << 30))) {
     fAltAlone = true;  // a first press, not a repeat
   }
-  if (vk == VK_F4 && fAlt) {
-    SendMessage(TopOf(hwnd), WM_SYSCOMMAND, SC_CLOSE, 0);
+  if (!fAlt) return 0;
+  if (vk == VK_F4) SendMessage(TopOf(hwnd), WM_SYSCOMMAND, SC_CLOSE, 0);
+  // Alt+Esc and Alt+Tab go through the windows; with Shift, backwards.
+  if (vk == VK_ESCAPE || vk == VK_TAB) {
+    SendMessage(TopOf(hwnd), WM_SYSCOMMAND,
+                GetKeyState(VK_SHIFT) < 0 ? SC_PREVWINDOW : SC_NEXTWINDOW, 0);
   }
   return 0;
 }
@@ -147,6 +158,7 @@ LONG SysKeyUp(HWND hwnd, WORD vk) {
 }
 
 LONG SysChar(HWND hwnd, WORD ch) {
+  if (ch == '\t' || ch == 0x1B) return 0;  // Alt+Tab, Alt+Esc: done on the key
   const HWND top = TopOf(hwnd);
   const Wnd* w = GetWnd(top);
   if (!w) return 0;

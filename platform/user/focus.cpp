@@ -64,6 +64,26 @@ void ActivateNextIfActive(HWND hwnd, bool fAllowIconic) {
   if (next || fAllowIconic) ActivateWindow(next, WA_ACTIVE);
 }
 
+void ActivateNextWindow() {
+  Wnd* active = GetWnd(hwndActive);
+  if (!active) return;
+  const HWND next = Successor(hwndActive, true);
+  if (!next) return;
+  LowerWnd(*active);
+  ActivateWindow(next, WA_ACTIVE);
+}
+
+void ActivatePreviousWindow() {
+  const std::vector<HWND> tops = ChildrenOf(DesktopHwnd());
+  for (auto it = tops.rbegin(); it != tops.rend(); ++it) {
+    const Wnd* w = GetWnd(*it);
+    if (w && *it != hwndActive && CanActivate(*w)) {
+      ActivateWindow(*it, WA_ACTIVE);
+      return;
+    }
+  }
+}
+
 void DropFocusWithin(HWND hwnd) {
   if (hwndFocus && IsWithin(hwndFocus, hwnd)) {
     const Wnd* w = GetWnd(hwnd);

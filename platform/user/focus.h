@@ -13,6 +13,10 @@ void ActivateWindow(HWND hwnd, WORD how);
 // destroyed), activates the window that should follow it: its owner, or the
 // topmost other visible enabled top-level window.
 void ActivateNextIfActive(HWND hwnd, bool fAllowIconic);
+// Alt+Esc and Alt+Shift+Esc: the active window goes to the bottom and the
+// next one comes forward, or the bottom one comes forward.
+void ActivateNextWindow();
+void ActivatePreviousWindow();
 // When the focus or the capture lies inside hwnd, takes it away.
 void DropFocusWithin(HWND hwnd);
 void DropCaptureWithin(HWND hwnd);

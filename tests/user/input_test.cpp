@@ -2,6 +2,7 @@
 // pointer, capture), what TranslateMessage makes of keys, activation by a
 // click, and windows that take no input.
 #include "test_windows.h"
+#include "user/desktop.h"
 
 using namespace usertest;
 using wpl::headless::Driver;
@@ -126,6 +127,27 @@ TEST(Keyboard, TypedTextArrivesAsCharacters) {
     std::string typed;
     for (const Logged& l : EntriesOf(main, WM_CHAR)) typed += char(l.wParam);
     EXPECT_EQ(typed, "Hi, 42!\r");
+  });
+}
+
+TEST(Keyboard, AltEscAndAltTabGoThroughTheWindows) {
+  RunScript([](Driver& d) {
+    HWND a = MakeWindow("Test", "A", kOverlapped, 0, 0, 200, 100);
+    HWND b = MakeWindow("Test", "B", kOverlapped, 50, 50, 200, 100);
+    HWND c = MakeWindow("Test", "C", kOverlapped, 100, 100, 200, 100);
+    d.Settle();
+    ASSERT_EQ(GetActiveWindow(), c);
+    d.KeyWith(VK_MENU, VK_ESCAPE, 0x1B);
+    EXPECT_EQ(GetActiveWindow(), b);
+    EXPECT_EQ(GetWindow(c, GW_HWNDNEXT), 0) << "sent to the bottom";
+    d.KeyWith(VK_MENU, VK_TAB, '\t');
+    EXPECT_EQ(GetActiveWindow(), a);
+    // Backwards: the bottom window comes forward.
+    d.KeyDown(VK_SHIFT);
+    d.KeyWith(VK_MENU, VK_ESCAPE, 0x1B);
+    d.KeyUp(VK_SHIFT);
+    EXPECT_EQ(GetActiveWindow(), b);
+    EXPECT_EQ(wpl::user::BeepCount(), 0) << "the keys are no menu mnemonics";
   });
 }
 
