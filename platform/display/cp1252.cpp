@@ -102,4 +102,14 @@ std::string Utf8FromCp1252(std::string_view bytes) {
   return out;
 }
 
+std::string Cp1252FromUtf16(const std::u16string& utf16) {
+  std::string out;
+  out.reserve(utf16.size());
+  for (char16_t c : utf16) {
+    BYTE b = Cp1252FromCodePoint(c);
+    out += b != 0 ? static_cast<char>(b) : '?';
+  }
+  return out;
+}
+
 }  // namespace wpl

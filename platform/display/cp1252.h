@@ -19,6 +19,9 @@ BYTE Cp1252FromUtf8(std::string_view utf8);
 // UTF-8 text as Windows-1252 bytes; characters without a byte and malformed
 // sequences are left out.
 std::string Cp1252FromUtf8Text(std::string_view utf8);
+// UTF-16 text of resource templates as Windows-1252 bytes; a character
+// without a byte becomes '?'.
+std::string Cp1252FromUtf16(const std::u16string& utf16);
 // Windows-1252 bytes as UTF-8.
 std::string Utf8FromCp1252(std::string_view bytes);
 

@@ -10,16 +10,6 @@ namespace {
 
 using res::ByteReader;
 
-std::string Text(const std::u16string& s) {
-  std::string out;
-  out.reserve(s.size());
-  for (char16_t c : s) {
-    BYTE b = Cp1252FromCodePoint(c);
-    out += b != 0 ? static_cast<char>(b) : '?';
-  }
-  return out;
-}
-
 // A field that is empty (0x0000), an ordinal (0xFFFF, id) or a string.
 NameOrOrdinal Name(ByteReader& r, const char* what) {
   NameOrOrdinal n;
@@ -28,7 +18,7 @@ NameOrOrdinal Name(ByteReader& r, const char* what) {
     n.fOrdinal = true;
     n.ordinal = r.Word(what);
   } else if (first != 0) {
-    n.name = Text(static_cast<char16_t>(first) + r.String(what));
+    n.name = Cp1252FromUtf16(static_cast<char16_t>(first) + r.String(what));
   }
   return n;
 }
@@ -92,7 +82,7 @@ bool ParseDialogTemplate(std::span<const uint8_t> data, DialogTemplate* pOut,
   t.caption = caption.name;
   if (t.style & DS_SETFONT) {
     t.pointSize = r.Word("font size");
-    t.faceName = Text(r.String("font name"));
+    t.faceName = Cp1252FromUtf16(r.String("font name"));
   }
   for (WORD i = 0; i < cItems && r.Ok(); ++i) {
     ItemTemplate item;

@@ -6,16 +6,6 @@
 namespace wpl::menu {
 namespace {
 
-std::string FromUtf16(const std::u16string& s) {
-  std::string out;
-  out.reserve(s.size());
-  for (char16_t c : s) {
-    BYTE b = Cp1252FromCodePoint(c);
-    out += b != 0 ? static_cast<char>(b) : '?';
-  }
-  return out;
-}
-
 // Reads one level: items up to and including the one marked MF_END.
 bool ReadLevel(res::ByteReader& r, int depth, std::vector<TemplateItem>* pOut,
                std::string* pError) {
@@ -29,7 +19,7 @@ bool ReadLevel(res::ByteReader& r, int depth, std::vector<TemplateItem>* pOut,
     WORD flags = r.Word("menu item flags");
     item.flags = flags & ~MF_END;
     if (!item.IsPopup()) item.id = r.Word("menu item id");
-    item.text = FromUtf16(r.String("menu item text"));
+    item.text = Cp1252FromUtf16(r.String("menu item text"));
     if (!r.Ok()) {
       *pError = "menu template: " + r.Error();
       return false;
