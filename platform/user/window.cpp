@@ -13,9 +13,48 @@
 #include "user/wnd.h"
 
 namespace wpl::user {
+
 namespace {
-void FreeTree(HWND hwnd);
+
+void SendDestroy(HWND hwnd) {
+  SendMessage(hwnd, WM_DESTROY, 0, 0);
+  Wnd* w = GetWnd(hwnd);
+  if (!w) return;
+  const std::vector<HWND> children = w->children;
+  for (HWND child : children) {
+    if (Wnd* c = GetWnd(child)) {
+      c->fDestroying = true;
+      SendDestroy(child);
+    }
+  }
+}
+
+void FreeTree(HWND hwnd) {
+  Wnd* w = GetWnd(hwnd);
+  if (!w) return;
+  w->fDestroying = true;
+  const std::vector<HWND> children = w->children;
+  for (HWND child : children) FreeTree(child);
+  if (!GetWnd(hwnd)) return;
+  SendMessage(hwnd, WM_NCDESTROY, 0, 0);
+  w = GetWnd(hwnd);
+  if (!w) return;
+  DestroyCaretWithin(hwnd);
+  KillTimersOf(hwnd);
+  PurgePostedFor(hwnd);
+  PurgeInputFor(hwnd);
+  ForgetFocusOf(hwnd);
+  ReleaseAllDCs(*w);
+  wpl::scrollbar::ForgetWindow(hwnd);
+  const HMENU hMenu = w->IsChild() ? 0 : w->hMenu;
+  const HMENU hSysMenu = w->hSysMenu;
+  FreeWnd(hwnd);
+  if (hMenu) DestroyMenu(hMenu);
+  if (hSysMenu) DestroyMenu(hSysMenu);
+}
+
 }  // namespace
+
 }  // namespace wpl::user
 
 using namespace wpl::user;
@@ -117,51 +156,6 @@ HWND CreateWindow(LPCSTR lpClassName, LPCSTR lpWindowName, DWORD dwStyle, int x,
   if ((dwStyle & WS_VISIBLE) && GetWnd(hwnd)) ShowWindow(hwnd, SW_SHOW);
   return GetWnd(hwnd) ? hwnd : 0;
 }
-
-namespace wpl::user {
-
-namespace {
-
-void SendDestroy(HWND hwnd) {
-  SendMessage(hwnd, WM_DESTROY, 0, 0);
-  Wnd* w = GetWnd(hwnd);
-  if (!w) return;
-  const std::vector<HWND> children = w->children;
-  for (HWND child : children) {
-    if (Wnd* c = GetWnd(child)) {
-      c->fDestroying = true;
-      SendDestroy(child);
-    }
-  }
-}
-
-void FreeTree(HWND hwnd) {
-  Wnd* w = GetWnd(hwnd);
-  if (!w) return;
-  w->fDestroying = true;
-  const std::vector<HWND> children = w->children;
-  for (HWND child : children) FreeTree(child);
-  if (!GetWnd(hwnd)) return;
-  SendMessage(hwnd, WM_NCDESTROY, 0, 0);
-  w = GetWnd(hwnd);
-  if (!w) return;
-  DestroyCaretWithin(hwnd);
-  KillTimersOf(hwnd);
-  PurgePostedFor(hwnd);
-  PurgeInputFor(hwnd);
-  ForgetFocusOf(hwnd);
-  ReleaseAllDCs(*w);
-  wpl::scrollbar::ForgetWindow(hwnd);
-  const HMENU hMenu = w->IsChild() ? 0 : w->hMenu;
-  const HMENU hSysMenu = w->hSysMenu;
-  FreeWnd(hwnd);
-  if (hMenu) DestroyMenu(hMenu);
-  if (hSysMenu) DestroyMenu(hSysMenu);
-}
-
-}  // namespace
-
-}  // namespace wpl::user
 
 BOOL DestroyWindow(HWND hWnd) {
   Wnd* w = GetWnd(hWnd);
