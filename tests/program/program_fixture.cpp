@@ -46,6 +46,7 @@ void ProgramRun::Start(
   pid_t pid = fork();
   ASSERT_GE(pid, 0);
   if (pid == 0) {
+    if (prepare) prepare();
     wpl::headless::Options options;
     options.resources = wpl::res::LinkedResources();
     auto result = wpl::headless::Run(

@@ -40,6 +40,10 @@ class ProgramRun {
 
   TempDir dir;
   ProgramHost host;
+  // When set, runs in the child before the program starts: for what must
+  // belong to the program's process alone (a line whose host end hangs up
+  // when the script closes it, a user without privileges).
+  std::function<void()> prepare;
 };
 
 // A list file of n entries named "TXT    ITEMnn" with descriptions.
