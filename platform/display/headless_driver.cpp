@@ -12,6 +12,8 @@
 #include <mutex>
 #include <thread>
 
+#include <gtest/gtest.h>
+
 #include "display/headless.h"
 #include "gdi/gdi_internal.h"
 #include "res/resources.h"
@@ -212,10 +214,20 @@ Result Run(WinMainProc pfnWinMain, const Script& script,
   } catch (...) {
     failure = std::current_exception();
   }
+  // MessageLoop is the script's own program: it ends with the script.
+  if (pfnWinMain == MessageLoop && !session.ProgramDone()) {
+    PostQuitMessage(0);
+    session.Resume();
+  }
   std::string openWindows;
   if (!session.ProgramDone()) {
     openWindows = DescribeTopLevelWindows();
     session.Abandon();
+    if (!options.fMayAbandon) {
+      ADD_FAILURE() << "the script ended while the program still ran; its "
+                       "top-level windows:\n"
+                    << openWindows;
+    }
   }
   Result result = session.Finish();
   result.openWindows = openWindows;

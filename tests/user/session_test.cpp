@@ -1,5 +1,7 @@
 // Ending a run: the end of the session, WM_QUIT, and a script that leaves
 // the program waiting in a loop of its own.
+#include <gtest/gtest-spi.h>
+
 #include "test_windows.h"
 
 using namespace usertest;
@@ -58,23 +60,38 @@ TEST(Session, QuitEndsTheMessageLoopWithItsCode) {
   EXPECT_EQ(result.exitCode, 5);
 }
 
+// On WM_USER, a modal loop of the program's own that nothing will end.
+std::optional<LONG> StuckInALoop(HWND, unsigned msg, WORD, LONG) {
+  if (msg != WM_USER) return std::nullopt;
+  MSG m;
+  while (GetMessage(&m, 0, 0, 0)) DispatchMessage(&m);
+  return 0;
+}
+
 TEST(Session, AScriptThatEndsFirstEndsTheProgram) {
-  // The program sits in a modal loop of its own that nothing will end.
-  auto result = RunScript([](Driver& d) {
-    HWND hwnd = MakeWindow("Test", "Stuck", kOverlapped, 0, 0, 200, 100);
-    g_handler = [](HWND, unsigned msg, WORD, LONG) -> std::optional<LONG> {
-      if (msg != WM_USER) return std::nullopt;
-      MSG m;
-      while (GetMessage(&m, 0, 0, 0)) DispatchMessage(&m);
-      return 0;
-    };
-    PostMessage(hwnd, WM_USER, 0, 0);
-    d.Settle();
-    EXPECT_TRUE(d.ProgramRunning());
-  });
+  wpl::headless::Options options;
+  options.fMayAbandon = true;
+  auto result = RunScript(
+      [](Driver& d) {
+        HWND hwnd = MakeWindow("Test", "Stuck", kOverlapped, 0, 0, 200, 100);
+        g_handler = StuckInALoop;
+        PostMessage(hwnd, WM_USER, 0, 0);
+        d.Settle();
+        EXPECT_TRUE(d.ProgramRunning());
+      },
+      options);
   EXPECT_EQ(result.outcome, Outcome::Abandoned);
   EXPECT_NE(result.openWindows.find("Test 'Stuck'"), std::string::npos)
       << result.openWindows;
+  // Without leave, the same run fails the test.
+  EXPECT_NONFATAL_FAILURE(
+      RunScript([](Driver& d) {
+        g_handler = StuckInALoop;
+        PostMessage(MakeWindow("Test", "Stuck", kOverlapped, 0, 0, 200, 100),
+                    WM_USER, 0, 0);
+        d.Settle();
+      }),
+      "the script ended while the program still ran");
   // The next run starts on a fresh desktop.
   auto next = RunScript([](Driver& d) {
     EXPECT_EQ(FindWindow("Test", "Stuck"), 0);

@@ -14,8 +14,10 @@
 //   });
 //
 // When the script returns while the program still runs, the harness ends the
-// program (its stack is unwound, every window freed) and reports it, so no
-// test hangs on a box nobody closes.
+// program and fails the test, so no test hangs on a box nobody closes.  The
+// program's stack is unwound by an exception thrown from its wait for input
+// and every window is freed without a message; code that sets global state
+// around a modal loop should restore it in a destructor.
 #pragma once
 
 #include <functional>
@@ -38,6 +40,9 @@ struct Options {
   // Real time a program may run without waiting for input before the run is
   // given up as hung (the process then aborts with a message).
   int msHangLimit = 30000;
+  // A script that ends before the program fails the test, unless this says
+  // that it may (to test the harness itself).
+  bool fMayAbandon = false;
 };
 
 enum class Outcome {
@@ -63,7 +68,8 @@ Result Run(WinMainProc pfnWinMain, const Script& script,
 
 // A WinMain for scripts that test the layer with window procedures of their
 // own: the standard message loop, until WM_QUIT.  The script creates the
-// windows itself.
+// windows itself; when it ends, the loop is sent WM_QUIT, and only a program
+// still running after that (in a modal loop of its own) fails the test.
 int PASCAL MessageLoop(HANDLE hInstance, HANDLE hPrevInstance,
                        LPSTR lpszCmdLine, int nCmdShow);
 
