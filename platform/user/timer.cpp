@@ -107,6 +107,8 @@ WORD SetTimer(HWND hWnd, int nIDEvent, WORD wElapse, TIMERPROC lpTimerFunc) {
 
 BOOL KillTimer(HWND hWnd, int nIDEvent) {
   auto it = Find(hWnd, static_cast<WORD>(nIDEvent));
+  // 1 is what SetTimer answered for a window timer of id 0.
+  if (it == timers.end() && hWnd && nIDEvent == 1) it = Find(hWnd, 0);
   if (it == timers.end()) return FALSE;
   timers.erase(it);
   return TRUE;

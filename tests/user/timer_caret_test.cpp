@@ -46,6 +46,16 @@ TEST(Timers, KillAndReplace) {
     EXPECT_FALSE(KillTimer(hwnd, 1));
     d.AdvanceClock(1000);
     EXPECT_EQ(EntriesOf(hwnd, WM_TIMER).size(), 3u);
+    // A timer of id 0 comes with wParam 0, and what SetTimer answered
+    // for it kills it.
+    const WORD answer = SetTimer(hwnd, 0, 10, nullptr);
+    ASSERT_NE(answer, 0);
+    d.AdvanceClock(10);
+    ASSERT_EQ(EntriesOf(hwnd, WM_TIMER).size(), 4u);
+    EXPECT_EQ(EntriesOf(hwnd, WM_TIMER).back().wParam, 0);
+    EXPECT_TRUE(KillTimer(hwnd, answer));
+    d.AdvanceClock(100);
+    EXPECT_EQ(EntriesOf(hwnd, WM_TIMER).size(), 4u);
   });
 }
 
