@@ -1,0 +1,73 @@
+#include "fault_fixture.h"
+
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+
+#include "app/globals.h"
+#include "terminal/termscreen.h"
+
+namespace zovtest {
+
+ReplugLine::ReplugLine(std::string path) : path_(std::move(path)) { Replug(); }
+
+ReplugLine::~ReplugLine() {
+  host_.reset();
+  unlink(path_.c_str());
+}
+
+void ReplugLine::Unplug() {
+  host_->CloseMaster();
+  host_->CloseObserver();
+  unlink(path_.c_str());
+}
+
+void ReplugLine::Replug() {
+  host_ = std::make_unique<serial_test::PtyHost>();
+  // Made under a second name and moved into place, so that the path never
+  // names half a device.
+  std::string temp = path_ + ".new";
+  unlink(temp.c_str());
+  if (symlink(host_->SlavePath().c_str(), temp.c_str()) != 0 ||
+      rename(temp.c_str(), path_.c_str()) != 0)
+    ADD_FAILURE() << "cannot make " << path_ << ": " << strerror(errno);
+}
+
+HWND OpenTerminal(Driver& d) {
+  SetActiveWindow(MainWindow(d));
+  d.Settle();
+  ChooseMenu(d, 'T', 'S');
+  HWND hTerm = d.FindWindow("Zov1Term", "IBM Host Session");
+  EXPECT_TRUE(hTerm) << "no terminal window";
+  return hTerm;
+}
+
+void Tick(Driver& d) { d.AdvanceClock(100); }
+
+void ExpectScreenSound(const std::string& where) {
+  for (int iRow = 0; iRow < SCREEN_ROWS; iRow++) {
+    ASSERT_EQ(achScreen[iRow][SCREEN_COLS], 0) << where << ": row " << iRow;
+    ASSERT_EQ(memchr(achScreen[iRow], 0, SCREEN_COLS), nullptr)
+        << where << ": a zero inside row " << iRow;
+  }
+  ASSERT_GE(nRow, 0) << where;
+  ASSERT_LT(nRow, SCREEN_ROWS) << where;
+  ASSERT_GE(nCol, 0) << where;
+  ASSERT_LT(nCol, SCREEN_COLS) << where;
+  ASSERT_EQ(xCaret, xMargin + nCol * cxChar) << where;
+  ASSERT_EQ(yCaret, yMargin + nRow * cyLine) << where;
+  ASSERT_GE(iParam, 0) << where;
+  ASSERT_LE(iParam, NUM_PARAMS) << where;
+}
+
+double CpuSeconds() {
+  rusage usage;
+  getrusage(RUSAGE_SELF, &usage);
+  auto seconds = [](const timeval& tv) { return tv.tv_sec + tv.tv_usec / 1e6; };
+  return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
+}  // namespace zovtest

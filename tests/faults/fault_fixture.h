@@ -1,0 +1,49 @@
+// What the fault tests share: a serial line that can be pulled out and put
+// back under the same path, the terminal window opened as a user opens it,
+// the screen model's invariants, and the process's CPU time.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "program_fixture.h"
+#include "pty_host.h"
+
+namespace zovtest {
+
+// A pseudo-terminal reached through a path of its own (a symbolic link),
+// as a USB adapter is reached through its device name: pulling it out
+// hangs the line up and removes the path, putting it back makes a new
+// device under the same path.
+class ReplugLine {
+ public:
+  explicit ReplugLine(std::string path);
+  ~ReplugLine();
+  ReplugLine(const ReplugLine&) = delete;
+  ReplugLine& operator=(const ReplugLine&) = delete;
+
+  const std::string& Path() const { return path_; }
+  serial_test::PtyHost& Host() { return *host_; }
+  void Unplug();
+  void Replug();
+
+ private:
+  std::string path_;
+  std::unique_ptr<serial_test::PtyHost> host_;
+};
+
+// "Session" from the Terminal menu; the terminal window it opened.
+HWND OpenTerminal(Driver& d);
+// One tick of the terminal's timer.
+void Tick(Driver& d);
+
+// Checks what must hold whatever the host sent: every row keeps its 80
+// characters and its terminating zero, the cursor addresses a cell, its
+// pixel position matches the cell, and the parameter index stays within
+// the slots.  `where` names the input in failure messages.
+void ExpectScreenSound(const std::string& where);
+
+// CPU time this process has used, user and system, in seconds.
+double CpuSeconds();
+
+}  // namespace zovtest

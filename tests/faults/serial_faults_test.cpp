@@ -1,0 +1,212 @@
+// Faults of a real serial line under the running program: a device that is
+// pulled out and put back, a line that never drains, a device held by
+// another program and one the user may not open.
+#include <fcntl.h>
+#include <grp.h>
+#include <gtest/gtest.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <optional>
+#include <string>
+
+#include "app/globals.h"
+#include "app/zov1ids.h"
+#include "fault_fixture.h"
+#include "list/entrylist.h"
+#include "serial/seam.h"
+#include "terminal/termscreen.h"
+
+namespace zovtest {
+namespace {
+
+std::string Row(int i) { return std::string(achScreen[i], SCREEN_COLS); }
+
+int InkInCell(Driver& d, HWND hTerm, int row, int col) {
+  POINT pt{xMargin + col * cxChar, yMargin + row * cyLine};
+  ClientToScreen(hTerm, &pt);
+  return d.CountPixels(RECT{pt.x, pt.y, pt.x + cxChar, pt.y + cyLine},
+                       RGB(0, 0, 0));
+}
+
+void SetSpeed(Driver& d, const char* pszSpeed) {
+  ChooseMenu(d, 'T', 'C');
+  HWND hDlg = d.FindWindow(nullptr, "Configure Communications");
+  ASSERT_TRUE(hDlg);
+  SetDlgItemText(hDlg, IDD_SPEED, pszSpeed);
+  d.Key(VK_RETURN, '\r');
+  ASSERT_FALSE(IsWindow(hDlg));
+}
+
+// The adapter is pulled out in the middle of a session and plugged in again.
+TEST(SerialFaults, APulledDeviceLeavesTheTerminalUsableAndComesBack) {
+  ProgramRun run(ListOf(2));
+  std::string path = run.dir.Path() + "/ttyUSB0";
+  // The line's host end must belong to the program's process alone, or
+  // closing it would not hang the line up.
+  std::optional<ReplugLine> line;
+  run.prepare = [&] {
+    line.emplace(path);
+    setenv("WPL_COM1", path.c_str(), 1);
+  };
+  run.Start([&](Driver& d) {
+    // Looked for again at every call, so that the test needs no real time.
+    wpl::serial::SetReopenInterval(std::chrono::milliseconds(0));
+    HWND hTerm = OpenTerminal(d);
+    line->Host().Send("\033[1;1Hbefore");
+    Tick(d);
+    ASSERT_EQ(Row(0).substr(0, 6), "before");
+
+    line->Unplug();
+    Tick(d);
+    char ch;
+    EXPECT_EQ(ReadComm(nCid, &ch, 1), 0);
+
+    // Nothing spins while the device is away.
+    double cpuBefore = CpuSeconds();
+    for (int i = 0; i < 100; i++) Tick(d);
+    EXPECT_LT(CpuSeconds() - cpuBefore, 0.25) << "CPU seconds for 100 ticks";
+
+    // The window and the program go on: typing, repainting, closing and
+    // opening the terminal, changing the settings.
+    d.Type("away");
+    InvalidateRect(hTerm, NULL, TRUE);
+    d.Settle();
+    EXPECT_GT(InkInCell(d, hTerm, 0, 0), 0);
+    d.KeyWith(VK_MENU, VK_F4);
+    ASSERT_FALSE(IsWindow(hTerm));
+    SetSpeed(d, "9600");
+    hTerm = OpenTerminal(d);
+    EXPECT_EQ(Row(0).substr(0, 6), "before");
+    ExpectScreenSound("while away");
+
+    line->Replug();
+    Tick(d);
+    termios tio;
+    ASSERT_EQ(tcgetattr(line->Host().Observer(), &tio), 0);
+    EXPECT_EQ(cfgetospeed(&tio), B9600) << "the last settings, applied again";
+    EXPECT_EQ(tio.c_lflag & (ICANON | ECHO | ISIG), 0u) << "raw mode";
+    line->Host().Send("\033[2;1Hafter");
+    Tick(d);
+    EXPECT_EQ(Row(1).substr(0, 5), "after");
+    d.Type("back");
+    // What the program accepted while the device was away goes out first.
+    EXPECT_EQ(line->Host().Receive(8), "awayback");
+  });
+}
+
+// The host stops reading: the line fills up and stays full.
+TEST(SerialFaults, ALineThatDoesNotDrainNeverBlocksTheProgram) {
+  ProgramRun run(ListOf(2));
+  // Earlier output the host has not read fills the line; opened before
+  // the program takes the device for itself.
+  int fdEarlier =
+      open(run.host.SlavePath().c_str(), O_WRONLY | O_NOCTTY | O_NONBLOCK);
+  ASSERT_GE(fdEarlier, 0);
+  run.Start([&](Driver& d) {
+    OpenTerminal(d);
+    std::string earlier;
+    for (std::string chunk(4096, '#');;) {
+      ssize_t n = write(fdEarlier, chunk.data(), chunk.size());
+      if (n <= 0) break;
+      earlier.append(size_t(n), '#');
+    }
+    // Numbers, so that a lost or repeated stretch shows in what arrives;
+    // more than the program's queue holds.
+    std::string typed;
+    for (int i = 0; typed.size() < 3000; i++) typed += std::to_string(i) + " ";
+    d.Type(typed);
+    COMSTAT stat;
+    EXPECT_NE(GetCommError(nCid, &stat) & CE_TXFULL, 0);
+    EXPECT_GT(stat.cbOutQue, 0);
+
+    // Reading goes on while writing is stuck.
+    run.host.Send("\033[1;1Hread");
+    Tick(d);
+    EXPECT_EQ(Row(0).substr(0, 4), "read");
+
+    // The host reads at last: everything accepted arrives, in order, the
+    // bytes the line held first and the program's queue after them.  While
+    // the program still queues bytes, the line is full and has some to give.
+    std::string got;
+    for (int i = 0; i < 1000 && stat.cbOutQue > 0; i++) {
+      got += run.host.Receive(1);
+      Tick(d);
+      GetCommError(nCid, &stat);
+    }
+    ASSERT_EQ(stat.cbOutQue, 0);
+    d.Type("done");
+    while (!got.ends_with("done")) {
+      std::string more = run.host.Receive(1);
+      ASSERT_FALSE(more.empty()) << "the end never came";
+      got += more;
+    }
+    ASSERT_EQ(got.substr(0, earlier.size()), earlier);
+    got = got.substr(earlier.size(), got.size() - earlier.size() - 4);
+    EXPECT_GE(got.size(), 1024u) << "the program's queue";
+    EXPECT_LT(got.size(), typed.size());
+    EXPECT_EQ(got, typed.substr(0, got.size()));
+  });
+  close(fdEarlier);
+}
+
+// The box a user sees when the port cannot be had, and a program that
+// runs on without it: the list is there and the terminal opens and reads
+// nothing.
+void ExpectRunsWithoutThePort(Driver& d, int nCode, ProgramHost& host) {
+  auto box = TopMessageBox(d);
+  ASSERT_TRUE(box);
+  EXPECT_EQ(box->caption, "Error opening COM1");
+  EXPECT_EQ(box->text, "OpenComm returned " + std::to_string(nCode));
+  EXPECT_EQ(box->icon, "#32515");
+  d.Key(VK_RETURN, '\r');
+  EXPECT_FALSE(TopMessageBox(d));
+  EXPECT_EQ(nCid, nCode);
+  EXPECT_EQ(nEntries, 2);
+  HWND hTerm = OpenTerminal(d);
+  host.Send("\033[1;1Hunseen");
+  Tick(d);
+  EXPECT_EQ(Row(0), std::string(SCREEN_COLS, ' '));
+  d.Type("x");
+  d.Key(VK_F1);
+  d.KeyWith(VK_CONTROL, VK_PRIOR);
+  Tick(d);
+  Tick(d);
+  EXPECT_TRUE(IsWindow(hTerm));
+}
+
+TEST(SerialFaults, ADeviceHeldByAnotherProgramIsReportedWithItsNumber) {
+  ProgramRun run(ListOf(2));
+  int fdOther = open(run.host.SlavePath().c_str(), O_RDWR | O_NOCTTY);
+  ASSERT_GE(fdOther, 0);
+  ASSERT_EQ(flock(fdOther, LOCK_EX | LOCK_NB), 0);
+  run.Start([&](Driver& d) { ExpectRunsWithoutThePort(d, IE_OPEN, run.host); });
+  // The other program still has it.
+  int fdProbe = open(run.host.SlavePath().c_str(), O_RDWR | O_NOCTTY);
+  EXPECT_NE(flock(fdProbe, LOCK_EX | LOCK_NB), 0);
+  close(fdProbe);
+  close(fdOther);
+}
+
+TEST(SerialFaults, ADeviceWithoutPermissionIsReportedWithItsNumber) {
+  ProgramRun run(ListOf(2));
+  ASSERT_EQ(chmod(run.host.SlavePath().c_str(), 0), 0);
+  if (geteuid() == 0) {
+    // Root opens anything: the program runs as a user would.
+    chmod(run.dir.Path().c_str(), 0755);
+    chmod((run.dir.Path() + "/CONTACT.LST").c_str(), 0644);
+    run.prepare = [] {
+      if (setgroups(0, nullptr) != 0 || setgid(65534) != 0 ||
+          setuid(65534) != 0)
+        ADD_FAILURE() << "cannot run as nobody";
+    };
+  }
+  run.Start(
+      [&](Driver& d) { ExpectRunsWithoutThePort(d, IE_NOPEN, run.host); });
+}
+
+}  // namespace
+}  // namespace zovtest
