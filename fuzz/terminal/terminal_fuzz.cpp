@@ -69,8 +69,3 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   CheckCells(size);
   return 0;
 }
-
-// fontconfig's allocations for the system font live as long as the process.
-extern "C" const char* __lsan_default_suppressions() {
-  return "leak:libfontconfig.so\n";
-}
