@@ -39,13 +39,6 @@ void FreeDC(HDC hdc) {
 
 }  // namespace
 
-uint32_t DevicePixel(const DC& dc, COLORREF cr) {
-  const uint32_t px = PixelFromColor(cr & 0xFFFFFF);
-  if (!dc.mono) return px;
-  const int r = (px >> 16) & 0xFF, g = (px >> 8) & 0xFF, b = px & 0xFF;
-  return (r * 299 + g * 587 + b * 114) / 1000 >= 128 ? 0xFFFFFF : 0x000000;
-}
-
 RECT ClippedToSurface(const DC& dc, const RECT& rc) {
   const RECT r{rc.left + dc.origin.x, rc.top + dc.origin.y,
                rc.right + dc.origin.x, rc.bottom + dc.origin.y};

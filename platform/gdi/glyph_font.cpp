@@ -186,36 +186,30 @@ constexpr auto kPixelMasks = [] {
   return masks;
 }();
 
-// Eight pixels of ink and paper (or what was there) from a byte of ink bits,
-// as one vector operation (two where vectors are narrower).
+// The rows of a whole cell eight pixels wide in two tones, one vector
+// operation a row (two where vectors are narrower): ink where the row's bit
+// is set, paper (or what was there) elsewhere.
 using EightPixelVector = uint32_t __attribute__((vector_size(32)));
 
 template <bool kOpaque>
-WPL_INLINE void EightPixels(uint32_t* d, uint8_t bits, uint32_t ink,
-                            uint32_t paper) {
-  EightPixelVector mask, base;
-  std::memcpy(&mask, kPixelMasks[bits].data(), sizeof mask);
-  if (kOpaque) {
-    base = EightPixelVector{} + paper;
-  } else {
-    std::memcpy(&base, d, sizeof base);
+WPL_INLINE void EightPixelRows(uint32_t* d, int stride, const uint8_t* bits,
+                               int rows, uint32_t ink, uint32_t paper) {
+  const EightPixelVector vInk = EightPixelVector{} + ink;
+  const EightPixelVector vPaper = EightPixelVector{} + paper;
+  for (int row = 0; row < rows; ++row, d += stride) {
+    EightPixelVector mask, base = vPaper;
+    std::memcpy(&mask, kPixelMasks[bits[row]].data(), sizeof mask);
+    if (!kOpaque) std::memcpy(&base, d, sizeof base);
+    const EightPixelVector out = base ^ ((vInk ^ base) & mask);
+    std::memcpy(d, &out, sizeof out);
   }
-  const EightPixelVector out = base ^ ((ink ^ base) & mask);
-  std::memcpy(d, &out, sizeof out);
 }
 
 // Rows of a cell in two tones: pixels [from, from + w) of each, from ink
 // bits `chunks` bytes a row.
 template <bool kOpaque>
-WPL_INLINE void SolidCell(uint32_t* d, int stride, const uint8_t* bits,
-                          int chunks, int rows, int from, int w, uint32_t ink,
-                          uint32_t paper) {
-  if (from == 0 && w == 8 && chunks == 1) {  // the common whole cell
-    for (int row = 0; row < rows; ++row, ++bits, d += stride) {
-      EightPixels<kOpaque>(d, *bits, ink, paper);
-    }
-    return;
-  }
+void SolidPixels(uint32_t* d, int stride, const uint8_t* bits, int chunks,
+                 int rows, int from, int w, uint32_t ink, uint32_t paper) {
   for (int row = 0; row < rows; ++row, bits += chunks, d += stride) {
     for (int k = 0; k < w; ++k) {
       const int p = from + k;
@@ -226,9 +220,8 @@ WPL_INLINE void SolidCell(uint32_t* d, int stride, const uint8_t* bits,
   }
 }
 
-WPL_INLINE void BlendCell(uint32_t* d, int stride, const uint8_t* cov, int cx,
-                          int rows, int w, uint32_t ink,
-                          std::optional<uint32_t> background) {
+void BlendPixels(uint32_t* d, int stride, const uint8_t* cov, int cx, int rows,
+                 int w, uint32_t ink, std::optional<uint32_t> background) {
   for (int row = 0; row < rows; ++row, cov += cx, d += stride) {
     for (int k = 0; k < w; ++k) {
       if (background) {
@@ -237,6 +230,23 @@ WPL_INLINE void BlendCell(uint32_t* d, int stride, const uint8_t* cov, int cx,
         d[k] = Blend(d[k], ink, cov[k]);
       }
     }
+  }
+}
+
+// What a whole cell of eight pixels in two tones is not: a cell cut by the
+// clip, of a wider font, or in anti-aliased ink.  Rare, so kept out of the
+// loop over cells.
+[[gnu::noinline]] void OtherCell(uint32_t* d, int stride, const uint8_t* bits,
+                                 int chunks, const uint8_t* cov, int cx,
+                                 int rows, int from, int w, uint32_t ink,
+                                 std::optional<uint32_t> background,
+                                 bool solid) {
+  if (!solid) {
+    BlendPixels(d, stride, cov + from, cx, rows, w, ink, background);
+  } else if (background) {
+    SolidPixels<true>(d, stride, bits, chunks, rows, from, w, ink, *background);
+  } else {
+    SolidPixels<false>(d, stride, bits, chunks, rows, from, w, ink, 0);
   }
 }
 
@@ -251,13 +261,16 @@ void GlyphFont::Draw(Surface& s, int x, int y, const char* text, int n,
                      uint32_t ink, std::optional<uint32_t> background,
                      const RECT& rcClip, bool twoTone) const {
   if (n <= 0 || !text) return;
+  // The run's far ends may lie past what an int holds.
   const long long right =
       static_cast<long long>(x) + static_cast<long long>(n) * metrics_.cxCell;
-  const RECT r{
-      std::max({rcClip.left, 0, x}), std::max({rcClip.top, 0, y}),
-      static_cast<int>(std::min<long long>({rcClip.right, s.cx, right})),
-      static_cast<int>(std::min<long long>(
-          {rcClip.bottom, s.cy, static_cast<long long>(y) + metrics_.cyCell}))};
+  const long long bottom = static_cast<long long>(y) + metrics_.cyCell;
+  const RECT r{std::max(std::max(rcClip.left, 0), x),
+               std::max(std::max(rcClip.top, 0), y),
+               static_cast<int>(
+                   std::min<long long>(std::min(rcClip.right, s.cx), right)),
+               static_cast<int>(
+                   std::min<long long>(std::min(rcClip.bottom, s.cy), bottom))};
   if (r.left >= r.right || r.top >= r.bottom) return;
   DrawCells(s, x, y, text, n, ink, background, r, binary_ || twoTone);
   s.AddDamage(r);
@@ -277,36 +290,36 @@ void GlyphFont::DrawCells(Surface& s, int x, int y, const char* text, int n,
   const int last = r.right == x + n * cx ? n - 1 : (r.right - 1 - x) / cx;
   const int rows = r.bottom - r.top;
   const int rowInCell = r.top - y;
+  const int stride = s.cx;
   uint32_t* const top = s.Row(r.top);
   const uint32_t paper = background.value_or(0);
+  const bool eightWide = solid && cx == 8;
   for (int i = first; i <= last;) {
     const int x0 = x + i * cx;
     const int l = std::max(x0, static_cast<int>(r.left));
     const auto c = static_cast<unsigned char>(text[i]);
+    uint32_t* const d = top + l;
     if (blank_[c]) {
       // A run of cells without ink is paper, or nothing at all.
       int j = i + 1;
       while (j <= last && blank_[static_cast<unsigned char>(text[j])]) ++j;
       const int w = std::min(x + j * cx, static_cast<int>(r.right)) - l;
-      if (background) FillRows(top + l, s.cx, rows, w, paper);
+      if (background) FillRows(d, stride, rows, w, paper);
       i = j;
       continue;
     }
     const int w = std::min(x0 + cx, static_cast<int>(r.right)) - l;
-    const int from = l - x0;
-    if (!solid) {
-      BlendCell(top + l, s.cx, Cell(c) + rowInCell * cx + from, cx, rows, w,
-                ink, background);
-    } else {
-      const uint8_t* bits =
-          inkBits_.data() + (static_cast<size_t>(c) * cy + rowInCell) * chunks_;
+    const uint8_t* bits =
+        inkBits_.data() + (static_cast<size_t>(c) * cy + rowInCell) * chunks_;
+    if (eightWide && w == 8) {
       if (background) {
-        SolidCell<true>(top + l, s.cx, bits, chunks_, rows, from, w, ink,
-                        paper);
+        EightPixelRows<true>(d, stride, bits, rows, ink, paper);
       } else {
-        SolidCell<false>(top + l, s.cx, bits, chunks_, rows, from, w, ink,
-                         paper);
+        EightPixelRows<false>(d, stride, bits, rows, ink, paper);
       }
+    } else {
+      OtherCell(d, stride, bits, chunks_, Cell(c) + rowInCell * cx, cx, rows,
+                l - x0, w, ink, background, solid);
     }
     ++i;
   }

@@ -70,19 +70,6 @@ void Surface::Blit(int x, int y, const Surface& src, const RECT& rcSrc) {
   AddDamage(d);
 }
 
-void Surface::AddDamage(const RECT& rc) {
-  const RECT r = Clipped(rc, cx, cy);
-  if (Empty(r)) return;
-  if (Empty(rcDamage)) {
-    rcDamage = r;
-    return;
-  }
-  rcDamage.left = std::min(rcDamage.left, r.left);
-  rcDamage.top = std::min(rcDamage.top, r.top);
-  rcDamage.right = std::max(rcDamage.right, r.right);
-  rcDamage.bottom = std::max(rcDamage.bottom, r.bottom);
-}
-
 RECT Surface::TakeDamage() {
   const RECT r = rcDamage;
   rcDamage = RECT{0, 0, 0, 0};

@@ -4,6 +4,7 @@
 // recomposes only what changed.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -46,8 +47,21 @@ struct Surface {
   // this surface; overlapping copies come out right.
   void Blit(int x, int y, const Surface& src, const RECT& rcSrc);
 
-  // Adds rc, clipped to the surface, to the damage.
-  void AddDamage(const RECT& rc);
+  // Adds rc, clipped to the surface, to the damage.  Inline: every drawing
+  // call ends here.
+  void AddDamage(const RECT& rc) {
+    const RECT r{std::max(rc.left, 0), std::max(rc.top, 0),
+                 std::min(rc.right, cx), std::min(rc.bottom, cy)};
+    if (r.left >= r.right || r.top >= r.bottom) return;
+    if (rcDamage.left >= rcDamage.right || rcDamage.top >= rcDamage.bottom) {
+      rcDamage = r;
+      return;
+    }
+    rcDamage.left = std::min(rcDamage.left, r.left);
+    rcDamage.top = std::min(rcDamage.top, r.top);
+    rcDamage.right = std::max(rcDamage.right, r.right);
+    rcDamage.bottom = std::max(rcDamage.bottom, r.bottom);
+  }
   // Returns the damage and clears it.
   RECT TakeDamage();
 };
