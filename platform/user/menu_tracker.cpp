@@ -598,14 +598,23 @@ class Tracker {
 // The tracker running now; menus do not nest.
 Tracker* g_pActive = nullptr;
 
+// Marks a tracker as the running one for its lifetime, so that a run left
+// by unwinding (an abandoned test run) leaves no tracker behind.
+class ActiveTracker {
+ public:
+  explicit ActiveTracker(Tracker* pTracker) { g_pActive = pTracker; }
+  ~ActiveTracker() { g_pActive = nullptr; }
+  ActiveTracker(const ActiveTracker&) = delete;
+  ActiveTracker& operator=(const ActiveTracker&) = delete;
+};
+
 template <typename Start>
 void Track(HWND hwnd, Start start) {
   if (g_pActive != nullptr || !IsWindow(hwnd)) return;
   Tracker tracker(hwnd);
-  g_pActive = &tracker;
+  ActiveTracker active(&tracker);
   start(tracker);
   tracker.Run();
-  g_pActive = nullptr;
 }
 
 }  // namespace
