@@ -114,14 +114,21 @@ TEST(SerialFaults, ALineThatDoesNotDrainNeverBlocksTheProgram) {
       if (n <= 0) break;
       earlier.append(size_t(n), '#');
     }
-    // Numbers, so that a lost or repeated stretch shows in what arrives;
-    // more than the program's queue holds.
-    std::string typed;
-    for (int i = 0; typed.size() < 3000; i++) typed += std::to_string(i) + " ";
-    d.Type(typed);
+    // Typed key by key until the program's queue is full too and drops
+    // one; numbers, so that a lost or repeated stretch shows in what
+    // arrives.
+    std::string numbers;
+    for (int i = 0; numbers.size() < 64 * 1024; i++)
+      numbers += std::to_string(i) + " ";
+    std::string accepted;
     COMSTAT stat;
-    EXPECT_NE(GetCommError(nCid, &stat) & CE_TXFULL, 0);
-    EXPECT_GT(stat.cbOutQue, 0);
+    for (char ch : numbers) {
+      d.Type(std::string(1, ch));
+      if (GetCommError(nCid, &stat) & CE_TXFULL) break;
+      accepted += ch;
+    }
+    ASSERT_LT(accepted.size(), numbers.size()) << "the line never filled";
+    EXPECT_EQ(stat.cbOutQue, 1024) << "the program's queue, full";
 
     // Reading goes on while writing is stuck.
     run.host.Send("\033[1;1Hread");
@@ -145,10 +152,7 @@ TEST(SerialFaults, ALineThatDoesNotDrainNeverBlocksTheProgram) {
       got += more;
     }
     ASSERT_EQ(got.substr(0, earlier.size()), earlier);
-    got = got.substr(earlier.size(), got.size() - earlier.size() - 4);
-    EXPECT_GE(got.size(), 1024u) << "the program's queue";
-    EXPECT_LT(got.size(), typed.size());
-    EXPECT_EQ(got, typed.substr(0, got.size()));
+    EXPECT_EQ(got.substr(earlier.size()), accepted + "done");
   });
   close(fdEarlier);
 }
