@@ -196,6 +196,7 @@ WPL_INLINE void EightPixelRows(uint32_t* d, int stride, const uint8_t* bits,
                                int rows, uint32_t ink, uint32_t paper) {
   const EightPixelVector vInk = EightPixelVector{} + ink;
   const EightPixelVector vPaper = EightPixelVector{} + paper;
+#pragma GCC unroll 16
   for (int row = 0; row < rows; ++row, d += stride) {
     EightPixelVector mask, base = vPaper;
     std::memcpy(&mask, kPixelMasks[bits[row]].data(), sizeof mask);
@@ -221,11 +222,11 @@ void SolidPixels(uint32_t* d, int stride, const uint8_t* bits, int chunks,
 }
 
 void BlendPixels(uint32_t* d, int stride, const uint8_t* cov, int cx, int rows,
-                 int w, uint32_t ink, std::optional<uint32_t> background) {
+                 int w, uint32_t ink, uint32_t paper, bool opaque) {
   for (int row = 0; row < rows; ++row, cov += cx, d += stride) {
     for (int k = 0; k < w; ++k) {
-      if (background) {
-        d[k] = Blend(*background, ink, cov[k]);
+      if (opaque) {
+        d[k] = Blend(paper, ink, cov[k]);
       } else if (cov[k]) {
         d[k] = Blend(d[k], ink, cov[k]);
       }
@@ -238,15 +239,16 @@ void BlendPixels(uint32_t* d, int stride, const uint8_t* cov, int cx, int rows,
 // loop over cells.
 [[gnu::noinline]] void OtherCell(uint32_t* d, int stride, const uint8_t* bits,
                                  int chunks, const uint8_t* cov, int cx,
-                                 int rows, int from, int w, uint32_t ink,
-                                 std::optional<uint32_t> background,
-                                 bool solid) {
+                                 int rows, int from, int w,
+                                 const GlyphFont::Colors& colors, bool solid) {
   if (!solid) {
-    BlendPixels(d, stride, cov + from, cx, rows, w, ink, background);
-  } else if (background) {
-    SolidPixels<true>(d, stride, bits, chunks, rows, from, w, ink, *background);
+    BlendPixels(d, stride, cov + from, cx, rows, w, colors.ink, colors.paper,
+                colors.opaque);
+  } else if (colors.opaque) {
+    SolidPixels<true>(d, stride, bits, chunks, rows, from, w, colors.ink,
+                      colors.paper);
   } else {
-    SolidPixels<false>(d, stride, bits, chunks, rows, from, w, ink, 0);
+    SolidPixels<false>(d, stride, bits, chunks, rows, from, w, colors.ink, 0);
   }
 }
 
@@ -258,8 +260,7 @@ WPL_INLINE void FillRows(uint32_t* d, int stride, int rows, int w,
 }  // namespace
 
 void GlyphFont::Draw(Surface& s, int x, int y, const char* text, int n,
-                     uint32_t ink, std::optional<uint32_t> background,
-                     const RECT& rcClip, bool twoTone) const {
+                     const Colors& colors, const RECT& rcClip) const {
   if (n <= 0 || !text) return;
   // The run's far ends may lie past what an int holds.
   const long long right =
@@ -272,7 +273,7 @@ void GlyphFont::Draw(Surface& s, int x, int y, const char* text, int n,
                static_cast<int>(
                    std::min<long long>(std::min(rcClip.bottom, s.cy), bottom))};
   if (r.left >= r.right || r.top >= r.bottom) return;
-  DrawCells(s, x, y, text, n, ink, background, r, binary_ || twoTone);
+  DrawCells(s, x, y, text, n, colors, r);
   s.AddDamage(r);
 }
 
@@ -282,8 +283,7 @@ void GlyphFont::Draw(Surface& s, int x, int y, const char* text, int n,
 __attribute__((target_clones("avx2", "default")))
 #endif
 void GlyphFont::DrawCells(Surface& s, int x, int y, const char* text, int n,
-                          uint32_t ink, std::optional<uint32_t> background,
-                          const RECT& r, bool solid) const {
+                          const Colors& colors, const RECT& r) const {
   const int cx = metrics_.cxCell, cy = metrics_.cyCell;
   // Cells cut by the clip need a division to find; whole runs do not.
   const int first = r.left == x ? 0 : (r.left - x) / cx;
@@ -292,7 +292,9 @@ void GlyphFont::DrawCells(Surface& s, int x, int y, const char* text, int n,
   const int rowInCell = r.top - y;
   const int stride = s.cx;
   uint32_t* const top = s.Row(r.top);
-  const uint32_t paper = background.value_or(0);
+  const uint32_t ink = colors.ink, paper = colors.paper;
+  const bool opaque = colors.opaque;
+  const bool solid = binary_ || colors.twoTone;
   const bool eightWide = solid && cx == 8;
   for (int i = first; i <= last;) {
     const int x0 = x + i * cx;
@@ -304,7 +306,7 @@ void GlyphFont::DrawCells(Surface& s, int x, int y, const char* text, int n,
       int j = i + 1;
       while (j <= last && blank_[static_cast<unsigned char>(text[j])]) ++j;
       const int w = std::min(x + j * cx, static_cast<int>(r.right)) - l;
-      if (background) FillRows(d, stride, rows, w, paper);
+      if (opaque) FillRows(d, stride, rows, w, paper);
       i = j;
       continue;
     }
@@ -312,14 +314,14 @@ void GlyphFont::DrawCells(Surface& s, int x, int y, const char* text, int n,
     const uint8_t* bits =
         inkBits_.data() + (static_cast<size_t>(c) * cy + rowInCell) * chunks_;
     if (eightWide && w == 8) {
-      if (background) {
+      if (opaque) {
         EightPixelRows<true>(d, stride, bits, rows, ink, paper);
       } else {
         EightPixelRows<false>(d, stride, bits, rows, ink, paper);
       }
     } else {
       OtherCell(d, stride, bits, chunks_, Cell(c) + rowInCell * cx, cx, rows,
-                l - x0, w, ink, background, solid);
+                l - x0, w, colors, solid);
     }
     ++i;
   }

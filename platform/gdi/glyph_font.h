@@ -33,22 +33,35 @@ class GlyphFont {
     return coverage_.data() + static_cast<size_t>(c) * cellSize_;
   }
 
-  // Draws n bytes with the top left of the first cell at (x, y): ink, and
-  // the rest of each cell in `background` if there is one.  Only rcClip
-  // changes.  `twoTone` makes partial coverage all ink or all paper, for
-  // monochrome bitmaps.
+  // How a run is drawn: ink, and the rest of each cell in paper unless the
+  // background shows through.  `twoTone` makes partial coverage all ink or
+  // all paper, for monochrome bitmaps.
+  struct Colors {
+    uint32_t ink;
+    uint32_t paper;
+    bool opaque;
+    bool twoTone;
+  };
+
+  // Draws n bytes with the top left of the first cell at (x, y).  Only
+  // rcClip changes.
+  void Draw(Surface& s, int x, int y, const char* text, int n,
+            const Colors& colors, const RECT& rcClip) const;
+  // The same with the paper as an optional background.
   void Draw(Surface& s, int x, int y, const char* text, int n, uint32_t ink,
             std::optional<uint32_t> background, const RECT& rcClip,
-            bool twoTone) const;
+            bool twoTone) const {
+    Draw(s, x, y, text, n,
+         Colors{ink, background.value_or(0), background.has_value(), twoTone},
+         rcClip);
+  }
 
  private:
   GlyphFont() = default;
 
   // Draw's pixels, within r: the run cut to the clip and the surface.
-  // `solid` draws in two tones.
   void DrawCells(Surface& s, int x, int y, const char* text, int n,
-                 uint32_t ink, std::optional<uint32_t> background,
-                 const RECT& r, bool solid) const;
+                 const Colors& colors, const RECT& r) const;
 
   FontMetrics metrics_{};
   std::string family_;

@@ -1,7 +1,6 @@
 #include "gdi/text_draw.h"
 
 #include <algorithm>
-#include <optional>
 
 #include "gdi/device_context.h"
 #include "gdi/system_font.h"
@@ -11,10 +10,11 @@ namespace wpl::gdi {
 void DrawTextRun(DC& dc, int x, int y, const char* text, int n,
                  const RECT& rcClip) {
   if (RectEmpty(rcClip)) return;  // nothing of it can show
-  std::optional<uint32_t> paper;
-  if (dc.state.bkMode == OPAQUE) paper = DevicePixel(dc, dc.state.crBk);
+  const GlyphFont::Colors colors{DevicePixel(dc, dc.state.crText),
+                                 DevicePixel(dc, dc.state.crBk),
+                                 dc.state.bkMode == OPAQUE, dc.mono};
   SystemFont().Draw(*dc.surface, x + dc.origin.x, y + dc.origin.y, text, n,
-                    DevicePixel(dc, dc.state.crText), paper, rcClip, dc.mono);
+                    colors, rcClip);
 }
 
 void UnderlineCells(DC& dc, int x, int y, int first, int count,
