@@ -292,11 +292,15 @@ void Port::WriteDirect(const unsigned char* p, size_t n, size_t* pDone) {
 // settings a device does not take (a pseudo-terminal, for one, keeps eight
 // bits without parity).
 bool Port::SetLine(const termios& t) {
-  if (tcsetattr(fd_, TCSANOW, &t) < 0) return false;
+  // EINVAL can mean the device kept its own data bits or parity and took the
+  // rest (a pseudo-terminal at an unchanged speed is answered so); the
+  // read-back names what it kept.
+  bool fRefused = tcsetattr(fd_, TCSANOW, &t) < 0;
+  if (fRefused && errno != EINVAL) return false;
   termios got;
-  if (tcgetattr(fd_, &got) == 0)
-    for (const std::string& line : UnappliedSettings(t, got))
-      Report("setting not taken: %s", line.c_str());
+  if (tcgetattr(fd_, &got) != 0) return !fRefused;
+  for (const std::string& line : UnappliedSettings(t, got))
+    Report("setting not taken: %s", line.c_str());
   return true;
 }
 

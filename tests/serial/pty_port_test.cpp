@@ -107,6 +107,29 @@ TEST_F(SerialPort, OpenAndSetLeaveTheSlaveAt2400AndReportWhatItRefused) {
                      "parity)\n");
 }
 
+TEST_F(SerialPort, SettingsAtTheLinesOwnSpeedAreTakenAndWhatWasKeptReported) {
+  // A host program that has already set its line to 2400, as the
+  // demonstration host does.
+  termios t{};
+  ASSERT_EQ(tcgetattr(host_.Observer(), &t), 0);
+  cfsetspeed(&t, B2400);
+  ASSERT_EQ(tcsetattr(host_.Observer(), TCSANOW, &t), 0);
+  ASSERT_EQ(OpenComm("COM1", 1024, 1024), 0);
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(Apply("COM1:2400,E,7"), 0);
+  std::string err = testing::internal::GetCapturedStderr();
+
+  ASSERT_EQ(tcgetattr(host_.Observer(), &t), 0);
+  EXPECT_EQ(t.c_lflag & (ICANON | ECHO | ISIG), 0u);
+  EXPECT_EQ(t.c_cflag & (CLOCAL | CREAD), tcflag_t(CLOCAL | CREAD));
+  std::string prefix = "wpl: COM1 (" + host_.SlavePath() + "): ";
+  EXPECT_EQ(err, prefix +
+                     "setting not taken: 7 data bits (the device has 8)\n" +
+                     prefix +
+                     "setting not taken: even parity (the device has no "
+                     "parity)\n");
+}
+
 TEST_F(SerialPort, BytesCrossBothWaysUntranslated) {
   ASSERT_EQ(OpenComm("COM1", 1024, 1024), 0);
   ASSERT_EQ(Apply("COM1:9600,n,8"), 0);
@@ -277,6 +300,28 @@ TEST_F(SerialPort, BreakCallsReachTheLine) {
   ASSERT_EQ(stat(host_.SlavePath().c_str(), &st), 0);
   EXPECT_EQ(aBreakCalls, (std::vector<std::pair<dev_t, bool>>{
                              {st.st_rdev, true}, {st.st_rdev, false}}));
+}
+
+TEST_F(SerialPort, BreakOnAPseudoTerminalReachesTheHostAsOneZeroByte) {
+  ASSERT_EQ(OpenComm("COM1", 1024, 1024), 0);
+  ASSERT_EQ(WriteComm(0, "a", 1), 1);
+  EXPECT_EQ(SetCommBreak(0), 0);
+  EXPECT_EQ(ClearCommBreak(0), 0);
+  ASSERT_EQ(WriteComm(0, "b", 1), 1);
+  // Nothing more for the end of the break: the next byte follows at once.
+  EXPECT_EQ(host_.Receive(3), std::string("a\0b", 3));
+}
+
+TEST(SerialBreakControl, OtherDevicesGetTheBreakIoctl) {
+  int fds[2];
+  ASSERT_EQ(pipe(fds), 0);
+  for (bool fOn : {true, false}) {
+    errno = 0;
+    EXPECT_EQ(wpl::serial::SystemBreakControl(fds[1], fOn), -1) << fOn;
+    EXPECT_EQ(errno, ENOTTY) << fOn;
+  }
+  close(fds[0]);
+  close(fds[1]);
 }
 
 TEST_F(SerialPort, WritesTheLineCannotTakeAreQueuedNotLost) {
