@@ -71,7 +71,7 @@ void Apply(EditText& t, Input& in) {
       break;
     }
     case 7:
-      t.SelectAll();
+      t.SetSelection(0, t.Length());
       break;
     case 8:
       t.SetFirstLine(in.Signed16());
