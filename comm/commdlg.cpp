@@ -7,11 +7,8 @@
 static WORD idPendingPort;
 static WORD idPendingParity;
 
-// The speed field keeps at most five characters.
-constexpr int SPEED_CHARS = 5;
-
 static void ApplyDialogSettings(HWND hDlg) {
-  GetDlgItemText(hDlg, IDD_SPEED, szSpeed, SPEED_CHARS + 1);
+  GetDlgItemText(hDlg, IDD_SPEED, szSpeed, cchSpeed);
   idPortButton = idPendingPort;
   idParityButton = idPendingParity;
   FormatCommSettings(idPortButton, idParityButton, szSpeed, szCommSettings);

@@ -24,12 +24,12 @@ static void MarkAllEntries(HWND hWnd, BYTE fMark) {
 
 // Each further viewer opens one caption height lower than the one before.
 static void OpenViewWindow() {
-  HWND hWndView = CreateWindow(
-      "Zov1View", "Farl View Window", WS_OVERLAPPEDWINDOW, 0,
-      GetSystemMetrics(SM_CYCAPTION) * nViewWindows +
-          GetSystemMetrics(SM_CYSCREEN) / 5,
-      GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN) * 2 / 3,
-      0, 0, hInst, NULL);
+  HWND hWndView =
+      CreateWindow("Zov1View", "Farl View Window", WS_OVERLAPPEDWINDOW, 0,
+                   GetSystemMetrics(SM_CYCAPTION) * nViewWindows +
+                       GetSystemMetrics(SM_CYSCREEN) / 5,
+                   GetSystemMetrics(SM_CXSCREEN),
+                   GetSystemMetrics(SM_CYSCREEN) * 2 / 3, 0, 0, hInst, NULL);
   if (hWndView) {
     ShowWindow(hWndView, SW_SHOWNORMAL);
     UpdateWindow(hWndView);

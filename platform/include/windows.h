@@ -32,7 +32,7 @@
 #define WS_TABSTOP 0x00010000L
 #define WS_MINIMIZEBOX 0x00020000L
 #define WS_MAXIMIZEBOX 0x00010000L
-#define WS_OVERLAPPEDWINDOW                                                  \
+#define WS_OVERLAPPEDWINDOW                                                   \
   (WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_MINIMIZEBOX | \
    WS_MAXIMIZEBOX)
 #define WS_POPUPWINDOW (WS_POPUP | WS_BORDER | WS_SYSMENU)
@@ -218,7 +218,7 @@ LPVOID FARPTR(LONG l);
 #define LOBYTE(w) ((BYTE)(w))
 #define HIBYTE(w) ((BYTE)(((WORD)(w) >> 8) & 0xFF))
 #define MAKEINTRESOURCE(i) ((LPSTR)(uintptr_t)((WORD)(i)))
-#define RGB(r, g, b)                                       \
+#define RGB(r, g, b)                                   \
   ((COLORREF)(((BYTE)(r) | ((WORD)((BYTE)(g)) << 8)) | \
               (((DWORD)(BYTE)(b)) << 16)))
 #define GetRValue(rgb) ((BYTE)(rgb))
@@ -967,8 +967,7 @@ int ReleaseDC(HWND hWnd, HDC hDC);
 int FillRect(HDC hDC, const RECT* lpRect, HBRUSH hBrush);
 int FrameRect(HDC hDC, const RECT* lpRect, HBRUSH hBrush);
 void InvertRect(HDC hDC, const RECT* lpRect);
-int DrawText(HDC hDC, LPCSTR lpString, int nCount, LPRECT lpRect,
-             WORD wFormat);
+int DrawText(HDC hDC, LPCSTR lpString, int nCount, LPRECT lpRect, WORD wFormat);
 #define DT_TOP 0x0000
 #define DT_LEFT 0x0000
 #define DT_CENTER 0x0001
@@ -1060,8 +1059,7 @@ int GetDlgCtrlID(HWND hWnd);
 void SetDlgItemText(HWND hDlg, int nIDDlgItem, LPCSTR lpString);
 int GetDlgItemText(HWND hDlg, int nIDDlgItem, LPSTR lpString, int nMaxCount);
 void SetDlgItemInt(HWND hDlg, int nIDDlgItem, WORD wValue, BOOL bSigned);
-WORD GetDlgItemInt(HWND hDlg, int nIDDlgItem, BOOL* lpTranslated,
-                   BOOL bSigned);
+WORD GetDlgItemInt(HWND hDlg, int nIDDlgItem, BOOL* lpTranslated, BOOL bSigned);
 LONG SendDlgItemMessage(HWND hDlg, int nIDDlgItem, unsigned wMsg, WORD wParam,
                         LONG lParam);
 void CheckDlgButton(HWND hDlg, int nIDButton, WORD wCheck);

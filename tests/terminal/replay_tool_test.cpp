@@ -22,8 +22,8 @@ const std::string CAPTURE =
 // Each test runs in a process of its own, maybe at the same time as the
 // others: its files carry the process id.
 std::string TempPath(const std::string& name) {
-  return ::testing::TempDir() + "replay_tool_test_" +
-         std::to_string(getpid()) + "_" + name;
+  return ::testing::TempDir() + "replay_tool_test_" + std::to_string(getpid()) +
+         "_" + name;
 }
 
 void WriteFile(const std::string& path, const std::string& bytes) {
