@@ -57,8 +57,10 @@ void RatioReporter::ReportRuns(const std::vector<Run>& runs) {
 void RatioReporter::Finalize() {
   ConsoleReporter::Finalize();
   std::FILE* out = stdout;
-  std::fprintf(out, "\n%-52s %10s %10s  %s\n", "Ratio (same run)", "measured",
-               "goal", "");
+  if (!ratios_.empty()) {
+    std::fprintf(out, "\n%-52s %10s %10s\n", "Ratio (same run)", "measured",
+                 "goal");
+  }
   for (const Ratio& r : ratios_) {
     const auto num = runs_.find(r.numerator), den = runs_.find(r.denominator);
     if (num == runs_.end() || den == runs_.end()) {
