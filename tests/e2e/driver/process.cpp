@@ -48,7 +48,8 @@ std::vector<std::string> CleanEnvironment(
 
 std::unique_ptr<Process> Process::Start(const std::vector<std::string>& argv,
                                         const std::vector<std::string>& env,
-                                        std::string* pError, int keepFd) {
+                                        std::string* pError, int keepFd,
+                                        const std::string& dir) {
   char stderrPath[] = "/tmp/wpl-e2e-stderr-XXXXXX";
   int errFd = mkstemp(stderrPath);
   if (errFd < 0) {
@@ -70,6 +71,11 @@ std::unique_ptr<Process> Process::Start(const std::vector<std::string>& argv,
     dup2(devNull, STDOUT_FILENO);
     dup2(errFd, STDERR_FILENO);
     if (keepFd >= 0) fcntl(keepFd, F_SETFD, 0);
+    if (!dir.empty() && chdir(dir.c_str()) != 0) {
+      dprintf(STDERR_FILENO, "cannot enter %s: %s\n", dir.c_str(),
+              std::strerror(errno));
+      _exit(127);
+    }
     execve(args[0], args.data(), envp.data());
     dprintf(STDERR_FILENO, "cannot start %s: %s\n", args[0],
             std::strerror(errno));

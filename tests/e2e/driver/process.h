@@ -20,11 +20,13 @@ std::vector<std::string> CleanEnvironment(
 
 class Process {
  public:
-  // Starts argv[0] (a path) with exactly `env`.  keepFd, when not -1, stays
-  // open in the child under the same number.
+  // Starts argv[0] (a path) with exactly `env`, in the folder `dir` when it
+  // is not empty.  keepFd, when not -1, stays open in the child under the
+  // same number.
   static std::unique_ptr<Process> Start(const std::vector<std::string>& argv,
                                         const std::vector<std::string>& env,
-                                        std::string* pError, int keepFd = -1);
+                                        std::string* pError, int keepFd = -1,
+                                        const std::string& dir = {});
   // Kills a process that is still running and reaps it.
   ~Process();
 

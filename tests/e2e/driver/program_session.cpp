@@ -61,7 +61,7 @@ std::unique_ptr<ProgramSession> ProgramSession::Start(
 
   std::vector<std::string> argv = {options.path};
   argv.insert(argv.end(), options.args.begin(), options.args.end());
-  session->program_ = Process::Start(argv, env, pError);
+  session->program_ = Process::Start(argv, env, pError, -1, options.dir);
   if (!session->program_) return nullptr;
   session->inspect_ =
       InspectClient::Connect(session->socketPath_, kStartMs, pError);

@@ -22,6 +22,7 @@ struct ProgramOptions {
   std::string path;               // the program's executable
   std::vector<std::string> args;  // its command line
   std::vector<std::string> env;   // more NAME=VALUE settings
+  std::string dir;                // the folder it runs in; empty: the test's
   bool headless = false;          // WPL_DISPLAY=headless, no X server
   int cxScreen = 1024;
   int cyScreen = 768;

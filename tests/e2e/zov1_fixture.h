@@ -1,0 +1,81 @@
+// The program on a real display for an end-to-end test: SDL2 under its own
+// Xvfb, run in the samples folder with COM1 on a pseudo-terminal whose
+// master side the test holds, driven with xdotool and read back through the
+// inspection interface.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "gdi/surface.h"
+#include "json.h"
+#include "program_session.h"
+#include "pty_host.h"
+
+namespace zov1_e2e {
+
+// The bound of every wait for the program.
+constexpr int kMs = 20000;
+
+// A rectangle of the inspection tree: left, top, right, bottom.
+struct Box {
+  int left;
+  int top;
+  int right;
+  int bottom;
+};
+Box BoxOf(const e2e::Json& rect);
+
+// The child of a window (of the tree) with that control id; nullptr when
+// there is none.
+const e2e::Json* Child(const e2e::Json& window, int id);
+
+class Zov1OnDisplay : public testing::Test {
+ protected:
+  // Starts the program and waits for its main window.
+  void SetUp() override;
+
+  e2e::ProgramSession& Session() { return *session_; }
+  serial_test::PtyHost& Host() { return host_; }
+
+  // The window of that class (and text, unless empty) once it is visible.
+  std::optional<e2e::Json> WaitForWindow(std::string_view cls,
+                                         std::string_view text = {});
+  // Waits until no visible window has that class (and text), or the
+  // program has ended.
+  testing::AssertionResult WaitUntilGone(std::string_view cls,
+                                         std::string_view text = {});
+
+  // Waits until the window with this handle is the active one.
+  testing::AssertionResult WaitUntilActive(int hwnd);
+
+  // Keys in xdotool's names ("alt+a", "Return").
+  testing::AssertionResult Keys(const std::string& keys);
+  // Text typed key by key.
+  testing::AssertionResult Type(const std::string& text);
+  // Opens a popup of the active window's menu with its Alt mnemonic (or
+  // the system menu with "alt+space"), waits until it shows and chooses the
+  // item by its mnemonic key.
+  testing::AssertionResult ChooseMenu(const std::string& popupKeys,
+                                      const std::string& itemKey);
+  // A left click at the middle of a tree rectangle, or `dy` pixels below
+  // its top edge when dy is given (a caption).
+  testing::AssertionResult ClickIn(const e2e::Json& rect,
+                                   std::optional<int> dy = std::nullopt);
+
+  // The desktop's screen as the program shows it.
+  std::optional<wpl::Surface> Screen();
+
+  // Waits for the program's end and expects exit code 0.
+  testing::AssertionResult ExitsWithZero();
+
+ private:
+  serial_test::PtyHost host_;
+  std::unique_ptr<e2e::ProgramSession> session_;
+};
+
+}  // namespace zov1_e2e
