@@ -208,6 +208,9 @@ TEST(BadFiles, NamesThatWouldLeaveTheFolderAreRefused) {
       {"TXT    ..\\SECRE", "..\\SECRE.TXT"},
       {"TXT    /tmp/SEC", "/tmp/SEC.TXT"},
       {"../    SECRE", "SECRE.../"},
+      // Names of the folder itself and of the one above it.
+      {"", "."},
+      {".", ".."},
   };
   ProgramRun run;
   std::string list;

@@ -5,6 +5,7 @@
 #include <grp.h>
 #include <gtest/gtest.h>
 #include <sys/file.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
@@ -182,32 +183,50 @@ void ExpectRunsWithoutThePort(Driver& d, int nCode, ProgramHost& host) {
   EXPECT_TRUE(IsWindow(hTerm));
 }
 
+// Root opens any device whatever its mode or exclusive flag: a run as root
+// is made a run as nobody, with the folder and list readable for it.
+void RunAsUser(ProgramRun& run) {
+  if (geteuid() != 0) return;
+  chmod(run.dir.Path().c_str(), 0755);
+  chmod((run.dir.Path() + "/CONTACT.LST").c_str(), 0644);
+  run.prepare = [] {
+    if (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0)
+      ADD_FAILURE() << "cannot run as nobody";
+  };
+}
+
+// Serial programs take a line with flock, as this one does, or with the
+// terminal's exclusive flag alone.
 TEST(SerialFaults, ADeviceHeldByAnotherProgramIsReportedWithItsNumber) {
-  ProgramRun run(ListOf(2));
-  int fdOther = open(run.host.SlavePath().c_str(), O_RDWR | O_NOCTTY);
-  ASSERT_GE(fdOther, 0);
-  ASSERT_EQ(flock(fdOther, LOCK_EX | LOCK_NB), 0);
-  run.Start([&](Driver& d) { ExpectRunsWithoutThePort(d, IE_OPEN, run.host); });
-  // The other program still has it.
-  int fdProbe = open(run.host.SlavePath().c_str(), O_RDWR | O_NOCTTY);
-  EXPECT_NE(flock(fdProbe, LOCK_EX | LOCK_NB), 0);
-  close(fdProbe);
-  close(fdOther);
+  for (bool fExclusiveFlag : {false, true}) {
+    SCOPED_TRACE(fExclusiveFlag ? "TIOCEXCL" : "flock");
+    ProgramRun run(ListOf(2));
+    const char* pszPath = run.host.SlavePath().c_str();
+    int fdOther = open(pszPath, O_RDWR | O_NOCTTY);
+    ASSERT_GE(fdOther, 0);
+    if (fExclusiveFlag) {
+      ASSERT_EQ(ioctl(fdOther, TIOCEXCL), 0);
+      chmod(pszPath, 0666);
+      RunAsUser(run);
+    } else {
+      ASSERT_EQ(flock(fdOther, LOCK_EX | LOCK_NB), 0);
+    }
+    run.Start(
+        [&](Driver& d) { ExpectRunsWithoutThePort(d, IE_OPEN, run.host); });
+    if (!fExclusiveFlag) {
+      // The other program still has it.
+      int fdProbe = open(pszPath, O_RDWR | O_NOCTTY);
+      EXPECT_NE(flock(fdProbe, LOCK_EX | LOCK_NB), 0);
+      close(fdProbe);
+    }
+    close(fdOther);
+  }
 }
 
 TEST(SerialFaults, ADeviceWithoutPermissionIsReportedWithItsNumber) {
   ProgramRun run(ListOf(2));
   ASSERT_EQ(chmod(run.host.SlavePath().c_str(), 0), 0);
-  if (geteuid() == 0) {
-    // Root opens anything: the program runs as a user would.
-    chmod(run.dir.Path().c_str(), 0755);
-    chmod((run.dir.Path() + "/CONTACT.LST").c_str(), 0644);
-    run.prepare = [] {
-      if (setgroups(0, nullptr) != 0 || setgid(65534) != 0 ||
-          setuid(65534) != 0)
-        ADD_FAILURE() << "cannot run as nobody";
-    };
-  }
+  RunAsUser(run);
   run.Start(
       [&](Driver& d) { ExpectRunsWithoutThePort(d, IE_NOPEN, run.host); });
 }
