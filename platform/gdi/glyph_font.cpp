@@ -259,6 +259,11 @@ WPL_INLINE void FillRows(uint32_t* d, int stride, int rows, int w,
 
 }  // namespace
 
+// Compiled for wider vectors too where the processor has them, chosen when
+// the program loads.
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+__attribute__((target_clones("avx2", "default")))
+#endif
 void GlyphFont::Draw(Surface& s, int x, int y, const char* text, int n,
                      const Colors& colors, const RECT& rcClip) const {
   if (n <= 0 || !text) return;
@@ -273,21 +278,11 @@ void GlyphFont::Draw(Surface& s, int x, int y, const char* text, int n,
                static_cast<int>(
                    std::min<long long>(std::min(rcClip.bottom, s.cy), bottom))};
   if (r.left >= r.right || r.top >= r.bottom) return;
-  DrawCells(s, x, y, text, n, colors, r);
   s.AddDamage(r);
-}
-
-// Compiled for wider vectors too where the processor has them, chosen when
-// the program loads.
-#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
-__attribute__((target_clones("avx2", "default")))
-#endif
-void GlyphFont::DrawCells(Surface& s, int x, int y, const char* text, int n,
-                          const Colors& colors, const RECT& r) const {
   const int cx = metrics_.cxCell, cy = metrics_.cyCell;
   // Cells cut by the clip need a division to find; whole runs do not.
   const int first = r.left == x ? 0 : (r.left - x) / cx;
-  const int last = r.right == x + n * cx ? n - 1 : (r.right - 1 - x) / cx;
+  const int last = r.right == right ? n - 1 : (r.right - 1 - x) / cx;
   const int rows = r.bottom - r.top;
   const int rowInCell = r.top - y;
   const int stride = s.cx;

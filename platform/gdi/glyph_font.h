@@ -59,10 +59,6 @@ class GlyphFont {
  private:
   GlyphFont() = default;
 
-  // Draw's pixels, within r: the run cut to the clip and the surface.
-  void DrawCells(Surface& s, int x, int y, const char* text, int n,
-                 const Colors& colors, const RECT& r) const;
-
   FontMetrics metrics_{};
   std::string family_;
   std::string path_;
