@@ -6,20 +6,14 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <string>
 
-#include "app/globals.h"
-#include "headless_terminal.h"
 #include "host_session.h"
-#include "terminal/termscreen.h"
 #include "wait.h"
 #include "zov1_fixture.h"
 
 namespace zov1_e2e {
 namespace {
-
-using namespace std::chrono_literals;
 
 class TerminalSession : public Zov1OnDisplay {
  protected:
@@ -54,40 +48,8 @@ class TerminalSession : public Zov1OnDisplay {
     Answer(host_.Feed(got));
   }
 
-  // Waits until the terminal's client area shows what the reference
-  // terminal drew from the same bytes; the cursor's cell, where the caret
-  // blinks, is left out.
   testing::AssertionResult ShowsWhatTheHostSent() {
-    const wpl::Surface& want = reference_.Pixels();
-    int cx = std::min(want.cx, client_.right - client_.left);
-    int cy = std::min(want.cy, client_.bottom - client_.top);
-    Box caret{xMargin + nCol * cxChar, yMargin + nRow * cyLine,
-              xMargin + (nCol + 1) * cxChar, yMargin + (nRow + 1) * cyLine};
-    std::string difference;
-    if (e2e::WaitUntil(
-            [&] {
-              std::optional<wpl::Surface> screen = Screen();
-              if (!screen) return false;
-              for (int y = 0; y < cy; ++y) {
-                for (int x = 0; x < cx; ++x) {
-                  if (x >= caret.left && x < caret.right && y >= caret.top &&
-                      y < caret.bottom)
-                    continue;
-                  if (screen->At(client_.left + x, client_.top + y) !=
-                      want.At(x, y)) {
-                    difference = "first difference at " + std::to_string(x) +
-                                 "," + std::to_string(y) +
-                                 " of the client area";
-                    return false;
-                  }
-                }
-              }
-              return true;
-            },
-            kMs)) {
-      return testing::AssertionSuccess();
-    }
-    return testing::AssertionFailure() << difference;
+    return TerminalShows(client_, reference_);
   }
 
   HeadlessTerminal reference_;

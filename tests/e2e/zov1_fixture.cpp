@@ -2,10 +2,11 @@
 
 #include <sys/wait.h>
 
-#include <cstdlib>
 #include <vector>
 
+#include "app/globals.h"
 #include "gdi/gdi_internal.h"
+#include "terminal/termscreen.h"
 #include "wait.h"
 
 namespace zov1_e2e {
@@ -29,13 +30,10 @@ const e2e::Json* Child(const e2e::Json& window, int id) {
 }
 
 void Zov1OnDisplay::SetUp() {
-  // The program gets no platform settings from the test's environment;
-  // whatever the test draws itself for comparison must use the same font.
-  unsetenv("WPL_FONT");
   e2e::ProgramOptions options;
   options.path = ZOV1_PATH;
   options.dir = SAMPLES_DIR;
-  options.env = {"WPL_COM1=" + host_.SlavePath()};
+  options.env = {"WPL_COM1=" + Com1Path()};
   std::string error;
   session_ = e2e::ProgramSession::Start(options, &error);
   ASSERT_TRUE(session_) << error;
@@ -113,6 +111,42 @@ std::optional<wpl::Surface> Zov1OnDisplay::Screen() {
   wpl::Surface screen;
   if (!png || !wpl::gdi::DecodePng(*png, screen)) return std::nullopt;
   return screen;
+}
+
+testing::AssertionResult Zov1OnDisplay::TerminalShows(
+    const Box& client, HeadlessTerminal& reference,
+    const std::function<void()>& more) {
+  std::string difference;
+  if (e2e::WaitUntil(
+          [&] {
+            more();
+            const wpl::Surface& want = reference.Pixels();
+            int cx = std::min(want.cx, client.right - client.left);
+            int cy = std::min(want.cy, client.bottom - client.top);
+            Box caret{xMargin + nCol * cxChar, yMargin + nRow * cyLine,
+                      xMargin + (nCol + 1) * cxChar,
+                      yMargin + (nRow + 1) * cyLine};
+            std::optional<wpl::Surface> screen = Screen();
+            if (!screen) return false;
+            for (int y = 0; y < cy; ++y) {
+              for (int x = 0; x < cx; ++x) {
+                if (x >= caret.left && x < caret.right && y >= caret.top &&
+                    y < caret.bottom)
+                  continue;
+                if (screen->At(client.left + x, client.top + y) !=
+                    want.At(x, y)) {
+                  difference = "first difference at " + std::to_string(x) +
+                               "," + std::to_string(y) + " of the client area";
+                  return false;
+                }
+              }
+            }
+            return true;
+          },
+          kMs)) {
+    return testing::AssertionSuccess();
+  }
+  return testing::AssertionFailure() << difference;
 }
 
 testing::AssertionResult Zov1OnDisplay::ExitsWithZero() {

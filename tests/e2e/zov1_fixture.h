@@ -6,12 +6,15 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 
 #include "gdi/surface.h"
+#include "headless_terminal.h"
 #include "json.h"
 #include "program_session.h"
 #include "pty_host.h"
@@ -36,8 +39,15 @@ const e2e::Json* Child(const e2e::Json& window, int id);
 
 class Zov1OnDisplay : public testing::Test {
  protected:
+  // Before any member of a test measures the system font: the program gets
+  // no platform settings from the test's environment, so whatever the test
+  // draws for comparison must find the font the same way.
+  Zov1OnDisplay() { unsetenv("WPL_FONT"); }
   // Starts the program and waits for its main window.
   void SetUp() override;
+  // The device behind COM1: the test's pseudo-terminal unless a test has
+  // another host.
+  virtual std::string Com1Path() { return host_.SlavePath(); }
 
   e2e::ProgramSession& Session() { return *session_; }
   serial_test::PtyHost& Host() { return host_; }
@@ -69,6 +79,14 @@ class Zov1OnDisplay : public testing::Test {
 
   // The desktop's screen as the program shows it.
   std::optional<wpl::Surface> Screen();
+
+  // Waits until the terminal's client area shows what `reference` drew
+  // from the same bytes, the cursor's cell (where the caret blinks) left
+  // out.  `more` runs before each look, to feed the reference what has
+  // come since.
+  testing::AssertionResult TerminalShows(
+      const Box& client, HeadlessTerminal& reference,
+      const std::function<void()>& more = [] {});
 
   // Waits for the program's end and expects exit code 0.
   testing::AssertionResult ExitsWithZero();

@@ -94,7 +94,11 @@ class Line {
     }
     ssize_t done = write(fdMaster_, queue_.data(), n);
     if (done > 0) {
-      if (pRecord_) fwrite(queue_.data(), 1, done, pRecord_);
+      // Written through at once, so the record can be read while it runs.
+      if (pRecord_) {
+        fwrite(queue_.data(), 1, done, pRecord_);
+        fflush(pRecord_);
+      }
       queue_.erase(0, done);
       if (opt_.pace) credit_ -= done;
     }
