@@ -94,6 +94,7 @@ TEST_F(TerminalSession, KeysOfTheKeyboardSendTheirBytes) {
       {"Delete", "\177"}, {"Insert", "\033On"},
       {"Prior", "\026"},  {"ctrl+Prior", std::string(1, '\0')},
       {"Return", "\r"},   {"ctrl+c", "\003"},
+      {"Tab", "\t"},      {"Escape", "\033"},
       {"ctrl+h", ""},     {"shift+a", "A"},
       {"z", "z"},
   };
