@@ -1,7 +1,10 @@
 #include "ratio_reporter.h"
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <optional>
+#include <string_view>
 #include <utility>
 
 namespace zovbench {
@@ -32,11 +35,27 @@ std::optional<double> Figure(const Run& run, const std::string& name) {
   return Counter(run, name);
 }
 
+// The library's own report takes its colours from --benchmark_color, but a
+// reporter of one's own is left to choose: the same rule, colours only on a
+// terminal unless the flag says otherwise.
+bool WantsColor(int argc, char** argv) {
+  std::string_view value = "auto";
+  constexpr std::string_view kFlag = "--benchmark_color=";
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view arg = argv[i];
+    if (arg.substr(0, kFlag.size()) == kFlag) value = arg.substr(kFlag.size());
+  }
+  if (value == "auto") return isatty(STDOUT_FILENO);
+  return value == "true" || value == "yes" || value == "1";
+}
+
 }  // namespace
 
 RatioReporter::RatioReporter(std::vector<Ratio> ratios,
-                             std::vector<Limit> limits)
-    : ratios_(std::move(ratios)), limits_(std::move(limits)) {}
+                             std::vector<Limit> limits, OutputOptions options)
+    : ConsoleReporter(options),
+      ratios_(std::move(ratios)),
+      limits_(std::move(limits)) {}
 
 void RatioReporter::ReportRuns(const std::vector<Run>& runs) {
   ConsoleReporter::ReportRuns(runs);
@@ -100,9 +119,12 @@ void RatioReporter::Finalize() {
 
 int RunWithRatios(int argc, char** argv, std::vector<Ratio> ratios,
                   std::vector<Limit> limits) {
+  const bool color = WantsColor(argc, argv);
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  RatioReporter reporter(std::move(ratios), std::move(limits));
+  RatioReporter reporter(
+      std::move(ratios), std::move(limits),
+      color ? RatioReporter::OO_ColorTabular : RatioReporter::OO_Tabular);
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
   return 0;

@@ -32,7 +32,8 @@ struct Limit {
 
 class RatioReporter : public benchmark::ConsoleReporter {
  public:
-  RatioReporter(std::vector<Ratio> ratios, std::vector<Limit> limits = {});
+  RatioReporter(std::vector<Ratio> ratios, std::vector<Limit> limits,
+                OutputOptions options);
 
   void ReportRuns(const std::vector<Run>& runs) override;
   // Prints the ratios and figures after the benchmarks' own report.
