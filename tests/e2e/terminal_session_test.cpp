@@ -43,7 +43,7 @@ class TerminalSession : public Zov1OnDisplay {
 
   // Reads what the terminal sent and lets the demonstration host answer.
   void ExpectSentAndAnswer(const std::string& expected) {
-    std::string got = Host().Receive(expected.size());
+    std::string got = Received(expected.size());
     ASSERT_EQ(got, expected);
     Answer(host_.Feed(got));
   }
@@ -100,11 +100,11 @@ TEST_F(TerminalSession, KeysOfTheKeyboardSendTheirBytes) {
   };
   for (const auto& c : cases) {
     ASSERT_TRUE(Keys(c.keys));
-    EXPECT_EQ(Host().Receive(c.bytes.size()), c.bytes) << c.keys;
+    EXPECT_EQ(Received(c.bytes.size()), c.bytes) << c.keys;
   }
   // Typed characters go out as 7-bit bytes.
   ASSERT_TRUE(Type("\xc3\xa9"));  // é, 0xE9 in the Windows character set
-  EXPECT_EQ(Host().Receive(1), "i");
+  EXPECT_EQ(Received(1), "i");
 }
 
 TEST_F(TerminalSession, CommOptionsSpeedIsTakenByTheLineAndAllClosesFromMenus) {
@@ -152,7 +152,7 @@ TEST_F(TerminalSession, CommOptionsSpeedIsTakenByTheLineAndAllClosesFromMenus) {
                               (mainRect.bottom + termRect.bottom) / 2));
   ASSERT_TRUE(WaitUntilActive((*term)["hwnd"].AsInt()));
   ASSERT_TRUE(Type("ok"));
-  EXPECT_EQ(Host().Receive(2), "ok");
+  EXPECT_EQ(Received(2), "ok");
 
   ASSERT_TRUE(ChooseMenu("alt+space", "c"));
   ASSERT_TRUE(WaitUntilGone("Zov1Term"));

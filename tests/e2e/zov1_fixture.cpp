@@ -2,6 +2,7 @@
 
 #include <sys/wait.h>
 
+#include <chrono>
 #include <vector>
 
 #include "app/globals.h"
@@ -104,6 +105,10 @@ testing::AssertionResult Zov1OnDisplay::ClickIn(const e2e::Json& rect,
   int y = dy ? box.top + *dy : (box.top + box.bottom) / 2;
   if (session_->Click(x, y)) return testing::AssertionSuccess();
   return testing::AssertionFailure() << "no click at " << x << "," << y;
+}
+
+std::string Zov1OnDisplay::Received(size_t n) {
+  return host_.Receive(n, std::chrono::milliseconds(kMs));
 }
 
 std::optional<wpl::Surface> Zov1OnDisplay::Screen() {

@@ -77,6 +77,10 @@ class Zov1OnDisplay : public testing::Test {
   testing::AssertionResult ClickIn(const e2e::Json& rect,
                                    std::optional<int> dy = std::nullopt);
 
+  // What the program sent to the host, once `n` bytes are in or the bound
+  // of every wait has passed.
+  std::string Received(size_t n);
+
   // The desktop's screen as the program shows it.
   std::optional<wpl::Surface> Screen();
 
