@@ -326,6 +326,10 @@ int main(int argc, char** argv) {
            "BM_Line/baud:115200/iterations:1/manual_time", "core_percent", 1},
           {"921,600-baud line, % of a core",
            "BM_Line/baud:921600/iterations:1/manual_time", "core_percent", 5},
+          // 5% of a core for the 92,160 bytes a second of 921,600 baud.
+          {"flood, line to screen, CPU ns a byte",
+           "BM_LineFlood/iterations:1/manual_time", "cpu_ns_per_byte",
+           0.05e9 / 92160},
           {"repaint of the 99-entry list, median ms",
            "BM_PaintList/iterations:1/manual_time", "median_ms", 2},
           {"repaint of a viewer of 23,999 bytes, median ms",
