@@ -11,7 +11,7 @@ packages=(
   libpng-dev libsdl2-dev
   xvfb xdotool x11-utils imagemagick socat
   libvterm-dev libfuzzer-14-dev libclang-rt-14-dev
-  python3
+  python3 valgrind
 )
 
 missing=()
