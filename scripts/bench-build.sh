@@ -5,8 +5,6 @@ build="$root/build-bench"
 
 configure_bench_build() {
   "$root/scripts/install-deps.sh"
-  # GCC 12 reports overlapping copies inside std::string at -O3 that cannot
-  # happen (its bug 105651); without this the optimized build stops on them.
   cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-    -DZOV_BENCHMARKS=ON -DCMAKE_CXX_FLAGS=-Wno-restrict >/dev/null
+    -DZOV_BENCHMARKS=ON >/dev/null
 }
