@@ -64,10 +64,11 @@ TEST(Soak, ATerminalAndTenViewersAThousandTimesLeaveNothingBehind) {
           Tick(d);
           d.Type("k");
           PostMessage(hWndMain, WM_COMMAND, IDM_SELECTALL, 0);
-          for (int i = 0; i < MAX_VIEWS; i++) {
+          // All ten at once, as a quick user opens them: the screen is
+          // composed once for them.
+          for (int i = 0; i < MAX_VIEWS; i++)
             PostMessage(hWndMain, WM_COMMAND, IDM_VIEW, 0);
-            d.Settle();
-          }
+          d.Settle();
           ASSERT_EQ(nViewWindows, MAX_VIEWS);
           for (HWND hView : hWndViews) PostMessage(hView, WM_CLOSE, 0, 0);
           PostMessage(hTerm, WM_CLOSE, 0, 0);
