@@ -22,36 +22,88 @@ constexpr BYTE CH_BS = 0x08;
 constexpr BYTE CH_DEL = 0x7F;
 constexpr BYTE CH_DEFAULT = 0;
 
-constexpr STATEENTRY ST_GROUND[] = {
-    {CH_ESC, ACT_START_ESC, ST_ESCAPE}, {CH_CR, ACT_CR, ST_GROUND},
-    {CH_LF, ACT_LF, ST_GROUND},         {CH_BS, ACT_LEFT, ST_GROUND},
-    {CH_DEFAULT, ACT_PRINT, ST_GROUND},
+// The states' lists, one after another in one array so that a state's
+// number follows from where pState points.
+constexpr int GROUND = 0, ESCAPE = 5, CSI = 8, NUMBER = 16, PARAM = 23;
+constexpr int NUM_ENTRIES = 25;
+
+constexpr STATEENTRY aEntries[NUM_ENTRIES] = {
+    // GROUND
+    {CH_ESC, ACT_START_ESC, &aEntries[ESCAPE]},
+    {CH_CR, ACT_CR, &aEntries[GROUND]},
+    {CH_LF, ACT_LF, &aEntries[GROUND]},
+    {CH_BS, ACT_LEFT, &aEntries[GROUND]},
+    {CH_DEFAULT, ACT_PRINT, &aEntries[GROUND]},
+    // ESCAPE
+    {CH_ESC, DO_NOTHING, &aEntries[ESCAPE]},
+    {'[', DO_NOTHING, &aEntries[CSI]},
+    {CH_DEFAULT, DO_NOTHING, &aEntries[GROUND]},
+    // CSI
+    {CH_DIGIT, ACT_START_NUM, &aEntries[NUMBER]},
+    {'J', ACT_CLEAR, &aEntries[GROUND]},
+    {'f', ACT_GO_TO, &aEntries[GROUND]},
+    {'K', ACT_ERASE_EOL, &aEntries[GROUND]},
+    {'C', ACT_RIGHT, &aEntries[GROUND]},
+    {'A', ACT_UP, &aEntries[GROUND]},
+    {'m', ACT_ATTRIB, &aEntries[GROUND]},
+    {CH_DEFAULT, DO_NOTHING, &aEntries[GROUND]},
+    // NUMBER
+    {CH_DIGIT, ACT_ADD_UP, &aEntries[NUMBER]},
+    {'H', ACT_GO_TO, &aEntries[GROUND]},
+    {'f', ACT_GO_TO, &aEntries[GROUND]},
+    {'J', ACT_CLEAR, &aEntries[GROUND]},
+    {'m', ACT_ATTRIB, &aEntries[GROUND]},
+    {';', ACT_NEXT_NUM, &aEntries[PARAM]},
+    {CH_DEFAULT, DO_NOTHING, &aEntries[GROUND]},
+    // PARAM
+    {CH_DIGIT, ACT_START_NUM, &aEntries[NUMBER]},
+    {CH_DEFAULT, DO_NOTHING, &aEntries[GROUND]},
 };
 
-constexpr STATEENTRY ST_ESCAPE[] = {
-    {CH_ESC, DO_NOTHING, ST_ESCAPE},
-    {'[', DO_NOTHING, ST_CSI},
-    {CH_DEFAULT, DO_NOTHING, ST_GROUND},
-};
+constexpr const STATEENTRY* ST_GROUND = &aEntries[GROUND];
+constexpr const STATEENTRY* ST_ESCAPE = &aEntries[ESCAPE];
+constexpr const STATEENTRY* ST_CSI = &aEntries[CSI];
+constexpr const STATEENTRY* ST_NUMBER = &aEntries[NUMBER];
+constexpr const STATEENTRY* ST_PARAM = &aEntries[PARAM];
 
-constexpr STATEENTRY ST_CSI[] = {
-    {CH_DIGIT, ACT_START_NUM, ST_NUMBER}, {'J', ACT_CLEAR, ST_GROUND},
-    {'f', ACT_GO_TO, ST_GROUND},          {'K', ACT_ERASE_EOL, ST_GROUND},
-    {'C', ACT_RIGHT, ST_GROUND},          {'A', ACT_UP, ST_GROUND},
-    {'m', ACT_ATTRIB, ST_GROUND},         {CH_DEFAULT, DO_NOTHING, ST_GROUND},
-};
+// The entry the walk down a state's list stops at: the first that matches
+// the byte's class, else the default that ends the list.
+constexpr int WalkFrom(int iFirst, BYTE ch) {
+  const BYTE chClass = ClassifyChar(ch);
+  int i = iFirst;
+  while (aEntries[i].chMatch != CH_DEFAULT && aEntries[i].chMatch != chClass)
+    i++;
+  return i;
+}
 
-constexpr STATEENTRY ST_NUMBER[] = {
-    {CH_DIGIT, ACT_ADD_UP, ST_NUMBER},   {'H', ACT_GO_TO, ST_GROUND},
-    {'f', ACT_GO_TO, ST_GROUND},         {'J', ACT_CLEAR, ST_GROUND},
-    {'m', ACT_ATTRIB, ST_GROUND},        {';', ACT_NEXT_NUM, ST_PARAM},
-    {CH_DEFAULT, DO_NOTHING, ST_GROUND},
-};
+constexpr int aStateStarts[] = {GROUND, ESCAPE, CSI, NUMBER, PARAM};
+constexpr int NUM_STATES = sizeof aStateStarts / sizeof aStateStarts[0];
 
-constexpr STATEENTRY ST_PARAM[] = {
-    {CH_DIGIT, ACT_START_NUM, ST_NUMBER},
-    {CH_DEFAULT, DO_NOTHING, ST_GROUND},
+// Every entry's state, by the entry's place in aEntries.
+struct StateOfEntry {
+  BYTE aState[NUM_ENTRIES] = {};
+  constexpr StateOfEntry() {
+    for (int iState = 0; iState < NUM_STATES; iState++) {
+      const int iEnd =
+          iState + 1 < NUM_STATES ? aStateStarts[iState + 1] : NUM_ENTRIES;
+      for (int i = aStateStarts[iState]; i < iEnd; i++)
+        aState[i] = (BYTE)iState;
+    }
+  }
 };
+constexpr StateOfEntry stateOfEntry;
+
+// For each state and byte value, the place in aEntries of the entry the
+// walk stops at, so that a byte costs one look-up rather than a walk.
+struct EntryIndex {
+  BYTE aEntry[NUM_STATES][256] = {};
+  constexpr EntryIndex() {
+    for (int iState = 0; iState < NUM_STATES; iState++)
+      for (int ch = 0; ch < 256; ch++)
+        aEntry[iState][ch] = (BYTE)WalkFrom(aStateStarts[iState], (BYTE)ch);
+  }
+};
+constexpr EntryIndex entryIndex;
 
 const STATEENTRY* pState = ST_GROUND;
 
@@ -61,8 +113,6 @@ void TermInitScreen() {
     achScreen[iRow][SCREEN_COLS] = 0;
   }
 }
-
-BYTE ClassifyChar(BYTE ch) { return (ch >= '0' && ch <= '9') ? CH_DIGIT : ch; }
 
 void TermReverseColors() {
   SetTextColor(hdcTerm, crBk);
@@ -100,14 +150,15 @@ static void GoTo() {
   MoveCaret();
 }
 
-static void LineFeed() {
+// chPrev: the byte before the line feed.
+static void LineFeed(BYTE chPrev) {
   nRow++;
   yCaret += cyLine;
   if (nRow >= SCREEN_ROWS - 1) {
     nRow = 0;
     yCaret = yMargin;
   }
-  if (chLast == CH_CR) EraseRowTail();
+  if (chPrev == CH_CR) EraseRowTail();
 }
 
 // There is no wrap: at the last column the cursor stays put, and the next
@@ -123,7 +174,8 @@ static void Print(BYTE ch) {
 }
 
 // The blank rows are drawn from the window's top edge, not from yMargin.
-static void ClearScreen() {
+// Not inlined: its loop would make every byte's dispatch save registers.
+[[gnu::noinline]] static void ClearScreen() {
   fReverse = 0;
   TermNormalColors();
   for (short iRow = 0; iRow < SCREEN_ROWS; iRow++) {
@@ -155,7 +207,7 @@ static void SetAttribute() {
   }
 }
 
-static void RunAction(BYTE bAction, BYTE ch) {
+static void RunAction(BYTE bAction, BYTE ch, BYTE chPrev) {
   switch (bAction) {
     case DO_NOTHING:
       break;
@@ -183,7 +235,7 @@ static void RunAction(BYTE bAction, BYTE ch) {
       xCaret = xMargin;
       break;
     case ACT_LF:
-      LineFeed();
+      LineFeed(chPrev);
       break;
     case ACT_PRINT:
       Print(ch);
@@ -215,11 +267,13 @@ static void RunAction(BYTE bAction, BYTE ch) {
   }
 }
 
+// The state and chLast move on before the action runs (no action reads
+// them), so that the action is the last call.
 void TermProcessChar(BYTE ch) {
-  BYTE chClass = ClassifyChar(ch);
-  const STATEENTRY* pEntry = pState;
-  while (pEntry->chMatch != CH_DEFAULT && pEntry->chMatch != chClass) pEntry++;
-  RunAction(pEntry->bAction, ch);
-  pState = pEntry->pNext;
+  const BYTE iState = stateOfEntry.aState[pState - aEntries];
+  const STATEENTRY& entry = aEntries[entryIndex.aEntry[iState][ch]];
+  pState = entry.pNext;
+  const BYTE chPrev = chLast;
   chLast = ch;
+  RunAction(entry.bAction, ch, chPrev);
 }

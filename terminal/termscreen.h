@@ -58,18 +58,21 @@ struct STATEENTRY {
   const STATEENTRY* pNext;
 };
 
-// The states, each an ordered list of entries.
-extern const STATEENTRY ST_GROUND[];
-extern const STATEENTRY ST_ESCAPE[];
-extern const STATEENTRY ST_CSI[];
-extern const STATEENTRY ST_NUMBER[];
-extern const STATEENTRY ST_PARAM[];
+// The states, each an ordered list of entries; pState always points at the
+// first entry of one of them.
+extern const STATEENTRY* const ST_GROUND;
+extern const STATEENTRY* const ST_ESCAPE;
+extern const STATEENTRY* const ST_CSI;
+extern const STATEENTRY* const ST_NUMBER;
+extern const STATEENTRY* const ST_PARAM;
 
 extern const STATEENTRY* pState;
 
 // Sets every row to 80 spaces; start-up calls it once.
 void TermInitScreen();
-BYTE ClassifyChar(BYTE ch);
+constexpr BYTE ClassifyChar(BYTE ch) {
+  return (ch >= '0' && ch <= '9') ? CH_DIGIT : ch;
+}
 void TermProcessChar(BYTE ch);
 // The caret is three pixel rows high and sits on the bottom of the cell.
 constexpr short CARET_HEIGHT = 3;

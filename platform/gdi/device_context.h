@@ -10,7 +10,7 @@
 
 namespace wpl::gdi {
 
-inline DC* FindDC(HDC hdc) { return Objects().FindAs<DC>(hdc); }
+inline DC* FindDC(HDC hdc) { return FindMade<DC>(hdc); }
 
 // The pixel a colour becomes on the DC's surface: black or white on a
 // monochrome bitmap, by brightness.

@@ -31,7 +31,10 @@ ObjectTable::ObjectTable() {
   }
   stock_[kDefaultBitmap] =
       Add(Object{Bitmap{Surface(1, 1, 0x000000), true}, true});
+  madeTable = this;
 }
+
+ObjectTable::~ObjectTable() { madeTable = nullptr; }
 
 HGDIOBJ ObjectTable::Add(Object obj) {
   size_t slot = slots_.size();

@@ -75,6 +75,7 @@ constexpr HGDIOBJ kFirstHandle = 0x100;
 class ObjectTable {
  public:
   ObjectTable();
+  ~ObjectTable();
   // 0 when the table is full.
   HGDIOBJ Add(Object obj);
   // Inline: every GDI call starts here.
@@ -103,6 +104,17 @@ class ObjectTable {
 inline ObjectTable& Objects() {
   static ObjectTable table;
   return table;
+}
+
+// The table while it exists, else null.  Finding a handle needs no table to
+// be made first (none has been handed out before), which keeps the lookup
+// every DC call starts with free of the construction's guard and call.
+inline ObjectTable* madeTable = nullptr;
+
+template <class T>
+T* FindMade(HGDIOBJ h) {
+  ObjectTable* table = madeTable;
+  return table ? table->FindAs<T>(h) : nullptr;
 }
 
 // Counts a DC state's reference to h (and gives a bitmap its owner DC).

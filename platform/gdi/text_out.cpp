@@ -10,6 +10,9 @@ using namespace wpl::gdi;
 BOOL TextOut(HDC hDC, int x, int y, LPCSTR lpString, int nCount) {
   DC* dc = FindDC(hDC);
   if (!dc || nCount < 0 || (nCount > 0 && !lpString)) return FALSE;
+  // A DC with an empty clip (the terminal's null DC, a window off screen)
+  // shows nothing: no need to cut the clip to the surface or make a call.
+  if (RectEmpty(dc->state.rcClip)) return TRUE;
   DrawTextRun(*dc, x, y, lpString, nCount, SurfaceClip(*dc));
   return TRUE;
 }

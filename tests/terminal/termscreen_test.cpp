@@ -439,6 +439,25 @@ TEST_F(TermScreen, ColourSwitches) {
   EXPECT_EQ(recorded.crBk, CR_BK);
 }
 
+// The interpreter looks a byte's entry up instead of walking the state's
+// list; the state it goes to must be the one the walk finds, for every state
+// and byte value.
+TEST_F(TermScreen, NextStateIsTheOneTheListWalkFinds) {
+  const STATEENTRY* apStates[] = {ST_GROUND, ST_ESCAPE, ST_CSI, ST_NUMBER,
+                                  ST_PARAM};
+  for (const STATEENTRY* pFrom : apStates) {
+    for (int ch = 0; ch < 256; ch++) {
+      const BYTE chClass = ClassifyChar((BYTE)ch);
+      const STATEENTRY* pEntry = pFrom;
+      while (pEntry->chMatch != 0 && pEntry->chMatch != chClass) pEntry++;
+      pState = pFrom;
+      TermProcessChar((BYTE)ch);
+      EXPECT_EQ(pState, pEntry->pNext)
+          << "state " << (pFrom - ST_GROUND) << ", byte " << ch;
+    }
+  }
+}
+
 TEST_F(TermScreen, ClassifyChar) {
   for (int ch = 0; ch < 0x80; ch++) {
     BYTE chClass = ClassifyChar((BYTE)ch);
