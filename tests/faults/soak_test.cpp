@@ -53,12 +53,11 @@ TEST(Soak, ATerminalAndTenViewersAThousandTimesLeaveNothingBehind) {
   }
   run.Start(
       [&](Driver& d) {
-        // One round: the terminal shows a few bytes, ten viewers open on
-        // the marked items, then every window closes as its user closes it.
+        // One round: the terminal opens from its menu and shows a few bytes,
+        // ten viewers open on the marked items, then every window closes as
+        // its user closes it.
         auto round = [&] {
-          PostMessage(hWndMain, WM_COMMAND, IDM_SESSION, 0);
-          d.Settle();
-          HWND hTerm = d.FindWindow("Zov1Term", nullptr);
+          HWND hTerm = OpenTerminal(d);
           ASSERT_TRUE(hTerm);
           run.host.Send("\033[2J\033[5;5Hsoak\r\n");
           Tick(d);
