@@ -43,6 +43,10 @@ constexpr int kRounds = 1000;
 
 TEST(Soak, ATerminalAndTenViewersAThousandTimesLeaveNothingBehind) {
   ProgramRun run(ListOf(12));
+  // A small screen: the same windows and handles, with less to allocate
+  // and compose for each.
+  run.options.cxScreen = 640;
+  run.options.cyScreen = 480;
   for (int i = 0; i < 12; i++) {
     char szName[16];
     snprintf(szName, sizeof szName, "ITEM%02d.TXT", i);

@@ -47,7 +47,6 @@ void ProgramRun::Start(
   ASSERT_GE(pid, 0);
   if (pid == 0) {
     if (prepare) prepare();
-    wpl::headless::Options options;
     options.resources = wpl::res::LinkedResources();
     auto result = wpl::headless::Run(
         WinMain,

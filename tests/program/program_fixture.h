@@ -44,6 +44,9 @@ class ProgramRun {
   // belong to the program's process alone (a line whose host end hangs up
   // when the script closes it, a user without privileges).
   std::function<void()> prepare;
+  // The desktop the program runs on; its resources are always the
+  // program's own.
+  wpl::headless::Options options;
 };
 
 // A list file of n entries named "TXT    ITEMnn" with descriptions.
