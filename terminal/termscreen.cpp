@@ -77,33 +77,30 @@ constexpr int WalkFrom(int iFirst, BYTE ch) {
 }
 
 constexpr int aStateStarts[] = {GROUND, ESCAPE, CSI, NUMBER, PARAM};
-constexpr int NUM_STATES = sizeof aStateStarts / sizeof aStateStarts[0];
 
-// Every entry's state, by the entry's place in aEntries.
-struct StateOfEntry {
-  BYTE aState[NUM_ENTRIES] = {};
-  constexpr StateOfEntry() {
-    for (int iState = 0; iState < NUM_STATES; iState++) {
-      const int iEnd =
-          iState + 1 < NUM_STATES ? aStateStarts[iState + 1] : NUM_ENTRIES;
-      for (int i = aStateStarts[iState]; i < iEnd; i++)
-        aState[i] = (BYTE)iState;
-    }
+// What a byte does in a state: the action of the entry the walk stops at,
+// and the place in aEntries of the state that follows.
+struct STEP {
+  BYTE bAction;
+  BYTE iNext;
+};
+
+// For each state and byte value, the step the walk gives, so that a byte
+// costs one look-up rather than a walk.  The rows go by the state's place in
+// aEntries: pState leads to its row with no look-up in between, as each
+// byte's look-up waits for the one before.  Rows where no state starts stay
+// unused.
+struct StepIndex {
+  STEP aStep[NUM_ENTRIES][256] = {};
+  constexpr StepIndex() {
+    for (int iFirst : aStateStarts)
+      for (int ch = 0; ch < 256; ch++) {
+        const STATEENTRY& entry = aEntries[WalkFrom(iFirst, (BYTE)ch)];
+        aStep[iFirst][ch] = {entry.bAction, (BYTE)(entry.pNext - aEntries)};
+      }
   }
 };
-constexpr StateOfEntry stateOfEntry;
-
-// For each state and byte value, the place in aEntries of the entry the
-// walk stops at, so that a byte costs one look-up rather than a walk.
-struct EntryIndex {
-  BYTE aEntry[NUM_STATES][256] = {};
-  constexpr EntryIndex() {
-    for (int iState = 0; iState < NUM_STATES; iState++)
-      for (int ch = 0; ch < 256; ch++)
-        aEntry[iState][ch] = (BYTE)WalkFrom(aStateStarts[iState], (BYTE)ch);
-  }
-};
-constexpr EntryIndex entryIndex;
+constexpr StepIndex stepIndex;
 
 const STATEENTRY* pState = ST_GROUND;
 
@@ -267,13 +264,24 @@ static void RunAction(BYTE bAction, BYTE ch, BYTE chPrev) {
   }
 }
 
+// The step of a byte in the state pState points at.  The branches on the
+// state (rather than arithmetic on pState) let the processor guess the row
+// and start the look-up before the previous byte's pState has been stored.
+static STEP StepOf(BYTE ch) {
+  const STATEENTRY* p = pState;
+  if (p == ST_GROUND) return stepIndex.aStep[GROUND][ch];
+  if (p == ST_CSI) return stepIndex.aStep[CSI][ch];
+  if (p == ST_NUMBER) return stepIndex.aStep[NUMBER][ch];
+  if (p == ST_ESCAPE) return stepIndex.aStep[ESCAPE][ch];
+  return stepIndex.aStep[PARAM][ch];
+}
+
 // The state and chLast move on before the action runs (no action reads
 // them), so that the action is the last call.
 void TermProcessChar(BYTE ch) {
-  const BYTE iState = stateOfEntry.aState[pState - aEntries];
-  const STATEENTRY& entry = aEntries[entryIndex.aEntry[iState][ch]];
-  pState = entry.pNext;
+  const STEP step = StepOf(ch);
+  pState = &aEntries[step.iNext];
   const BYTE chPrev = chLast;
   chLast = ch;
-  RunAction(entry.bAction, ch, chPrev);
+  RunAction(step.bAction, ch, chPrev);
 }
