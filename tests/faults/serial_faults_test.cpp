@@ -99,37 +99,49 @@ TEST(SerialFaults, APulledDeviceLeavesTheTerminalUsableAndComesBack) {
   });
 }
 
+// A line the host has stopped reading: earlier output fills it, then keys
+// typed one at a time fill the program's queue until it drops one.
+// `fdEarlier` is a descriptor of the line opened before the program took
+// the device for itself.
+struct FullLine {
+  std::string earlier;   // what filled the line
+  std::string accepted;  // the keys the program took
+};
+
+void FillTheLine(Driver& d, int fdEarlier, FullLine* pLine) {
+  for (std::string chunk(4096, '#');;) {
+    ssize_t n = write(fdEarlier, chunk.data(), chunk.size());
+    if (n <= 0) break;
+    pLine->earlier.append(size_t(n), '#');
+  }
+  // Numbers, so that a lost or repeated stretch shows in what arrives.
+  std::string numbers;
+  for (int i = 0; numbers.size() < 64 * 1024; i++)
+    numbers += std::to_string(i) + " ";
+  COMSTAT stat;
+  for (char ch : numbers) {
+    d.Type(std::string(1, ch));
+    if (GetCommError(nCid, &stat) & CE_TXFULL) break;
+    pLine->accepted += ch;
+  }
+  ASSERT_LT(pLine->accepted.size(), numbers.size()) << "the line never filled";
+  EXPECT_EQ(stat.cbOutQue, 1024) << "the program's queue, full";
+}
+
+int OpenForEarlierOutput(ProgramRun& run) {
+  int fd = open(run.host.SlavePath().c_str(), O_WRONLY | O_NOCTTY | O_NONBLOCK);
+  EXPECT_GE(fd, 0);
+  return fd;
+}
+
 // The host stops reading: the line fills up and stays full.
 TEST(SerialFaults, ALineThatDoesNotDrainNeverBlocksTheProgram) {
   ProgramRun run(ListOf(2));
-  // Earlier output the host has not read fills the line; opened before
-  // the program takes the device for itself.
-  int fdEarlier =
-      open(run.host.SlavePath().c_str(), O_WRONLY | O_NOCTTY | O_NONBLOCK);
-  ASSERT_GE(fdEarlier, 0);
+  int fdEarlier = OpenForEarlierOutput(run);
   run.Start([&](Driver& d) {
     OpenTerminal(d);
-    std::string earlier;
-    for (std::string chunk(4096, '#');;) {
-      ssize_t n = write(fdEarlier, chunk.data(), chunk.size());
-      if (n <= 0) break;
-      earlier.append(size_t(n), '#');
-    }
-    // Typed key by key until the program's queue is full too and drops
-    // one; numbers, so that a lost or repeated stretch shows in what
-    // arrives.
-    std::string numbers;
-    for (int i = 0; numbers.size() < 64 * 1024; i++)
-      numbers += std::to_string(i) + " ";
-    std::string accepted;
-    COMSTAT stat;
-    for (char ch : numbers) {
-      d.Type(std::string(1, ch));
-      if (GetCommError(nCid, &stat) & CE_TXFULL) break;
-      accepted += ch;
-    }
-    ASSERT_LT(accepted.size(), numbers.size()) << "the line never filled";
-    EXPECT_EQ(stat.cbOutQue, 1024) << "the program's queue, full";
+    FullLine line;
+    ASSERT_NO_FATAL_FAILURE(FillTheLine(d, fdEarlier, &line));
 
     // Reading goes on while writing is stuck.
     run.host.Send("\033[1;1Hread");
@@ -140,6 +152,8 @@ TEST(SerialFaults, ALineThatDoesNotDrainNeverBlocksTheProgram) {
     // bytes the line held first and the program's queue after them.  While
     // the program still queues bytes, the line is full and has some to give.
     std::string got;
+    COMSTAT stat;
+    GetCommError(nCid, &stat);
     for (int i = 0; i < 1000 && stat.cbOutQue > 0; i++) {
       got += run.host.Receive(1);
       Tick(d);
@@ -152,9 +166,29 @@ TEST(SerialFaults, ALineThatDoesNotDrainNeverBlocksTheProgram) {
       ASSERT_FALSE(more.empty()) << "the end never came";
       got += more;
     }
-    ASSERT_EQ(got.substr(0, earlier.size()), earlier);
-    EXPECT_EQ(got.substr(earlier.size()), accepted + "done");
+    ASSERT_EQ(got.substr(0, line.earlier.size()), line.earlier);
+    EXPECT_EQ(got.substr(line.earlier.size()), line.accepted + "done");
   });
+  close(fdEarlier);
+}
+
+// Closing the port does not wait for a line that never drains.
+TEST(SerialFaults, ExitWithAFullLineEndsAtOnce) {
+  ProgramRun run(ListOf(2));
+  int fdEarlier = OpenForEarlierOutput(run);
+  run.Start(
+      [&](Driver& d) {
+        OpenTerminal(d);
+        FullLine line;
+        ASSERT_NO_FATAL_FAILURE(FillTheLine(d, fdEarlier, &line));
+        SetActiveWindow(MainWindow(d));
+        d.Settle();
+        ChooseMenu(d, 'C', 'X');
+        EXPECT_FALSE(d.ProgramRunning());
+      },
+      [](const wpl::headless::Result& result) {
+        EXPECT_EQ(result.outcome, wpl::headless::Outcome::Returned);
+      });
   close(fdEarlier);
 }
 
