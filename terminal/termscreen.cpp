@@ -76,7 +76,16 @@ constexpr int WalkFrom(int iFirst, BYTE ch) {
   return i;
 }
 
-constexpr int aStateStarts[] = {GROUND, ESCAPE, CSI, NUMBER, PARAM};
+// The rows of the index below, one a state, and where each state starts.
+enum : int {
+  ROW_GROUND,
+  ROW_ESCAPE,
+  ROW_CSI,
+  ROW_NUMBER,
+  ROW_PARAM,
+  NUM_STATES
+};
+constexpr int aStateStarts[NUM_STATES] = {GROUND, ESCAPE, CSI, NUMBER, PARAM};
 
 // What a byte does in a state: the action of the entry the walk stops at,
 // and the place in aEntries of the state that follows.
@@ -86,17 +95,15 @@ struct STEP {
 };
 
 // For each state and byte value, the step the walk gives, so that a byte
-// costs one look-up rather than a walk.  The rows go by the state's place in
-// aEntries: pState leads to its row with no look-up in between, as each
-// byte's look-up waits for the one before.  Rows where no state starts stay
-// unused.
+// costs one look-up rather than a walk.
 struct StepIndex {
-  STEP aStep[NUM_ENTRIES][256] = {};
+  STEP aStep[NUM_STATES][256] = {};
   constexpr StepIndex() {
-    for (int iFirst : aStateStarts)
+    for (int iState = 0; iState < NUM_STATES; iState++)
       for (int ch = 0; ch < 256; ch++) {
-        const STATEENTRY& entry = aEntries[WalkFrom(iFirst, (BYTE)ch)];
-        aStep[iFirst][ch] = {entry.bAction, (BYTE)(entry.pNext - aEntries)};
+        const STATEENTRY& entry =
+            aEntries[WalkFrom(aStateStarts[iState], (BYTE)ch)];
+        aStep[iState][ch] = {entry.bAction, (BYTE)(entry.pNext - aEntries)};
       }
   }
 };
@@ -264,16 +271,16 @@ static void RunAction(BYTE bAction, BYTE ch, BYTE chPrev) {
   }
 }
 
-// The step of a byte in the state pState points at.  The branches on the
-// state (rather than arithmetic on pState) let the processor guess the row
-// and start the look-up before the previous byte's pState has been stored.
+// The step of a byte in the state pState points at.  Branches find the row
+// (rather than arithmetic on pState), so that the processor guesses it and
+// starts the look-up before the previous byte's pState has been stored.
 static STEP StepOf(BYTE ch) {
   const STATEENTRY* p = pState;
-  if (p == ST_GROUND) return stepIndex.aStep[GROUND][ch];
-  if (p == ST_CSI) return stepIndex.aStep[CSI][ch];
-  if (p == ST_NUMBER) return stepIndex.aStep[NUMBER][ch];
-  if (p == ST_ESCAPE) return stepIndex.aStep[ESCAPE][ch];
-  return stepIndex.aStep[PARAM][ch];
+  if (p == ST_GROUND) return stepIndex.aStep[ROW_GROUND][ch];
+  if (p == ST_CSI) return stepIndex.aStep[ROW_CSI][ch];
+  if (p == ST_NUMBER) return stepIndex.aStep[ROW_NUMBER][ch];
+  if (p == ST_ESCAPE) return stepIndex.aStep[ROW_ESCAPE][ch];
+  return stepIndex.aStep[ROW_PARAM][ch];
 }
 
 // The state and chLast move on before the action runs (no action reads

@@ -80,8 +80,8 @@ class ObjectTable {
   HGDIOBJ Add(Object obj);
   // Inline: every GDI call starts here.
   Object* Find(HGDIOBJ h) {
-    if (h < kFirstHandle) return nullptr;
-    const size_t slot = h - kFirstHandle;
+    // A number below kFirstHandle wraps around to a slot past the end.
+    const size_t slot = size_t{h} - kFirstHandle;
     return slot < slots_.size() ? slots_[slot].get() : nullptr;
   }
   template <class T>
