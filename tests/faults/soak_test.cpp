@@ -11,7 +11,7 @@
 #include "fault_fixture.h"
 #include "gdi/object_table.h"
 #include "kernel/memory.h"
-#include "leak_check.h"
+#include "heap_count.h"
 #include "user/menu_table.h"
 #include "user/timer.h"
 #include "user/wnd.h"

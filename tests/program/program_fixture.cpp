@@ -11,6 +11,7 @@
 
 #include "app/globals.h"
 #include "app/zov1ids.h"
+#include "leak_check.h"
 #include "res/linked_resources.h"
 
 namespace zovtest {
@@ -59,6 +60,9 @@ void ProgramRun::Start(
         },
         options);
     if (checkResult) checkResult(result);
+#ifdef ZOV_LEAK_CHECKER
+    EXPECT_TRUE(NoLeaksFound()) << "the run left memory nothing points to";
+#endif
     fflush(nullptr);
     _exit(::testing::Test::HasFailure() ? 1 : 0);
   }

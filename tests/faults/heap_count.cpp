@@ -1,20 +1,11 @@
-#include "leak_check.h"
+#include "heap_count.h"
 
-#ifdef ZOV_LEAK_CHECKER
-#include <sanitizer/lsan_interface.h>
-#else
+#ifndef ZOV_LEAK_CHECKER
 #include <atomic>
 #include <cstdlib>
 #include <new>
-#endif
 
 namespace zovtest {
-
-#ifdef ZOV_LEAK_CHECKER
-
-bool NoLeaksFound() { return __lsan_do_recoverable_leak_check() == 0; }
-
-#else
 
 namespace {
 std::atomic<size_t> nLiveBlocks;
@@ -22,11 +13,7 @@ std::atomic<size_t> nLiveBlocks;
 
 size_t LiveHeapBlocks() { return nLiveBlocks.load(); }
 
-#endif
-
 }  // namespace zovtest
-
-#ifndef ZOV_LEAK_CHECKER
 
 // The other forms (arrays, nothrow, sized deletes) come to these two.
 void* operator new(std::size_t cb) {
