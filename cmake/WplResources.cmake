@@ -25,11 +25,13 @@ function(wpl_add_resources target script)
   set(asm "${out_dir}/${script_name}_res.S")
   set(windows_h "${PROJECT_SOURCE_DIR}/platform/include/windows.h")
 
+  # llvm-rc also reads /X options: without the "--" an input path such as
+  # /check/... would be taken for its /C (code page) option.
   add_custom_command(
     OUTPUT "${res}"
     COMMAND ${CMAKE_COMMAND} -E make_directory "${out_dir}"
     COMMAND "${WPL_LLVM_RC}" -I "${PROJECT_SOURCE_DIR}/platform/include"
-            -I "${script_dir}" -fo "${res}" "${script_abs}"
+            -I "${script_dir}" -fo "${res}" -- "${script_abs}"
     WORKING_DIRECTORY "${script_dir}"
     DEPENDS "${script_abs}" "${windows_h}" ${deps}
     COMMENT "Compiling resources ${script}"
