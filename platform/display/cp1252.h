@@ -1,5 +1,5 @@
 // Windows-1252, the character set of the program's bytes, to and from the
-// UTF-8 text of the host system (keyboard text, inspection answers).
+// UTF-8 text of the host system (keyboard text, probe answers).
 #pragma once
 
 #include <string>

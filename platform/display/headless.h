@@ -2,7 +2,7 @@
 // injected by the caller, exactly as a display would deliver it.  Two clocks:
 // a virtual one that only moves when told (tests), and the real monotonic
 // clock, with which WaitEvent really blocks and uses no CPU (a program run
-// headless to take screenshots through the inspection interface).
+// headless to take screenshots through the probe interface).
 #pragma once
 
 #include <atomic>

@@ -1,4 +1,4 @@
-// wpl::RunProgram: the settings, the display, the inspection interface, the
+// wpl::RunProgram: the settings, the display, the probe interface, the
 // session-ending signals and the program's resources around one WinMain.
 #include "wpl/host.h"
 
@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "display/headless.h"
-#include "display/inspect.h"
+#include "display/probe.h"
 #include "display/sdl_backend.h"
 #include "display/settings.h"
 #include "res/resources.h"
@@ -74,19 +74,17 @@ class Run {
     return true;
   }
 
-  void OpenInspection(const std::string& path) {
+  void OpenProbe(const std::string& path) {
     std::string error;
-    inspector_ = InspectionServer::Open(path, *display_, describe_, &error);
-    if (!inspector_) {
+    probeServer_ = ProbeServer::Open(path, *display_, describe_, &error);
+    if (!probeServer_) {
       Report(error);
       return;
     }
-    inspecting_ = std::make_unique<InspectingBackend>(*display_, *inspector_);
+    probed_ = std::make_unique<ProbedBackend>(*display_, *probeServer_);
   }
 
-  DisplayBackend& DesktopBackend() {
-    return inspecting_ ? *inspecting_ : *display_;
-  }
+  DisplayBackend& DesktopBackend() { return probed_ ? *probed_ : *display_; }
 
   void CatchSessionSignals() {
     struct sigaction action {};
@@ -111,15 +109,15 @@ class Run {
   // the exit, since the desktop still refers to it.
   void EndSession() {
     RestoreSignals();
-    inspector_.reset();
+    probeServer_.reset();
   }
 
  private:
   const std::string name_;
   std::unique_ptr<DisplayBackend> display_;
   std::function<std::string()> describe_;
-  std::unique_ptr<InspectionServer> inspector_;
-  std::unique_ptr<InspectingBackend> inspecting_;
+  std::unique_ptr<ProbeServer> probeServer_;
+  std::unique_ptr<ProbedBackend> probed_;
   struct sigaction previous_[std::size(kSessionSignals)]{};
   bool signalsCaught_ = false;
 };
@@ -135,7 +133,7 @@ int RunProgram(int argc, char** argv, WinMainProc pfnWinMain,
 
   if (!run.OpenDisplay(settings)) return 1;
   if (resources.size > 0) res::SetProgramResources(resources);
-  if (!settings.inspectPath.empty()) run.OpenInspection(settings.inspectPath);
+  if (!settings.probePath.empty()) run.OpenProbe(settings.probePath);
 
   user::OpenDesktop(run.DesktopBackend());
   // Ending the session leaves from inside a wait for input and never comes

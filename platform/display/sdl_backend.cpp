@@ -109,7 +109,7 @@ bool SdlBackend::Start(const char* title, std::string* pError) {
   }
 
   // The largest whole multiple of the screen that the display holds, or a
-  // smaller picture of the same aspect; a title bar's height is left free.
+  // smaller picture of the same proportions; a title bar's height is left free.
   int cxWindow = cxScreen_;
   int cyWindow = cyScreen_;
   SDL_Rect usable;

@@ -27,7 +27,7 @@ struct ScreenPlacement {
 };
 
 // Whole multiples of the screen when it fits (crisp pixels), otherwise the
-// largest picture of the same aspect; centred in the window either way.
+// largest picture of the same proportions; centred in the window either way.
 ScreenPlacement PlaceScreen(int cxScreen, int cyScreen, int cxWindow,
                             int cyWindow);
 
@@ -47,7 +47,7 @@ class SdlBackend : public DisplayBackend {
   void Wake() override;
 
   // The host window on the host's screen and the screen inside it, as JSON
-  // members (for the inspection interface).
+  // members (for the probe interface).
   std::string DescribeJson();
 
  private:

@@ -13,7 +13,7 @@ namespace {
 constexpr std::string_view kPrefix = "WPL_";
 constexpr std::array<std::string_view, 6> kKnownNames = {
     "WPL_DISPLAY", "WPL_SCREEN", "WPL_FONT",
-    "WPL_COM1",    "WPL_COM2",   "WPL_INSPECT"};
+    "WPL_COM1",    "WPL_COM2",   "WPL_PROBE"};
 
 // Big enough for any dialog the program shows, small enough that a typo
 // cannot ask for gigabytes of framebuffer.
@@ -59,16 +59,16 @@ void ReadScreen(std::string_view value, Settings* pSettings,
                        std::to_string(pSettings->cyScreen));
 }
 
-void ReadInspect(std::string_view value, Settings* pSettings,
-                 std::vector<std::string>* pProblems) {
+void ReadProbe(std::string_view value, Settings* pSettings,
+               std::vector<std::string>* pProblems) {
   if (value.empty()) return;
   if (value.size() >= sizeof(sockaddr_un::sun_path)) {
-    pProblems->push_back("WPL_INSPECT path is longer than " +
+    pProblems->push_back("WPL_PROBE path is longer than " +
                          std::to_string(sizeof(sockaddr_un::sun_path) - 1) +
-                         " bytes; inspection is off");
+                         " bytes; the probe is off");
     return;
   }
-  pSettings->inspectPath = value;
+  pSettings->probePath = value;
 }
 
 }  // namespace
@@ -87,8 +87,8 @@ Settings ReadSettings(const char* const* envp,
       ReadDisplay(value, &settings, pProblems);
     } else if (name == "WPL_SCREEN") {
       ReadScreen(value, &settings, pProblems);
-    } else if (name == "WPL_INSPECT") {
-      ReadInspect(value, &settings, pProblems);
+    } else if (name == "WPL_PROBE") {
+      ReadProbe(value, &settings, pProblems);
     } else if (std::find(kKnownNames.begin(), kKnownNames.end(), name) ==
                kKnownNames.end()) {
       pProblems->push_back("unknown setting " + std::string(name) + " ignored");

@@ -15,7 +15,7 @@ struct Settings {
   DisplayKind display = DisplayKind::Sdl;
   int cxScreen = 1024;
   int cyScreen = 768;
-  std::string inspectPath;  // empty: no inspection interface
+  std::string probePath;  // empty: no probe interface
 };
 
 // Reads the settings from an environ-style array.  Every unusable value or

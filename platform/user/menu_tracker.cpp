@@ -396,51 +396,53 @@ class Tracker {
         break;
       case WM_RBUTTONDOWN:
       case WM_NCRBUTTONDOWN:
-        if (HitTest(pt).kind == Hit::Kind::Outside) done_ = true;
+        ButtonHit(pt);
         break;
       default:
         break;
     }
   }
 
+  // Where a mouse button went down or up: any button outside every menu
+  // closes them.
+  Hit ButtonHit(POINT pt) {
+    const Hit hit = HitTest(pt);
+    if (hit.kind == Hit::Kind::Outside) done_ = true;
+    return hit;
+  }
+
+  // Pressing on a popup's item, or moving onto it, selects it and opens its
+  // submenu.
+  void PointAtPopupItem(const Hit& hit) {
+    Select(hit.level, hit.item);
+    OpenSub(hit.level, false);
+  }
+
   void OnPress(POINT pt, DWORD time) {
-    Hit hit = HitTest(pt);
-    switch (hit.kind) {
-      case Hit::Kind::Outside:
+    const Hit hit = ButtonHit(pt);
+    if (hit.kind == Hit::Kind::Popup) {
+      PointAtPopupItem(hit);
+    } else if (hit.kind == Hit::Kind::Bar) {
+      if (hit.item == kSystemBox && IsSystem() && fSysOpenedByPress_ &&
+          time - timeSysOpened_ <= kDoubleClickMs) {
+        choice_ = Choice{SC_CLOSE, true};
         done_ = true;
-        break;
-      case Hit::Kind::Popup:
-        Select(hit.level, hit.item);
-        OpenSub(hit.level, false);
-        break;
-      case Hit::Kind::Bar:
-        if (hit.item == kSystemBox && IsSystem() && fSysOpenedByPress_ &&
-            time - timeSysOpened_ <= kDoubleClickMs) {
-          choice_ = Choice{SC_CLOSE, true};
-          done_ = true;
-        } else if (hit.item == barSel_ && !popups_.empty()) {
-          done_ = true;  // a press on the open place closes the menus
-        } else if (hit.item != kNone) {
-          SelectBar(hit.item, true, false);
-          fSysOpenedByPress_ = hit.item == kSystemBox;
-          timeSysOpened_ = time;
-        }
-        break;
+      } else if (hit.item == barSel_ && !popups_.empty()) {
+        done_ = true;  // a press on the open place closes the menus
+      } else if (hit.item != kNone) {
+        SelectBar(hit.item, true, false);
+        fSysOpenedByPress_ = hit.item == kSystemBox;
+        timeSysOpened_ = time;
+      }
     }
   }
 
   void OnRelease(POINT pt) {
-    Hit hit = HitTest(pt);
-    switch (hit.kind) {
-      case Hit::Kind::Outside:
-        done_ = true;
-        break;
-      case Hit::Kind::Popup:
-        Choose(hit.level, hit.item, false);
-        break;
-      case Hit::Kind::Bar:
-        if (hit.item == barSel_) ChooseBarCommand(hit.item);
-        break;
+    const Hit hit = ButtonHit(pt);
+    if (hit.kind == Hit::Kind::Popup) {
+      Choose(hit.level, hit.item, false);
+    } else if (hit.kind == Hit::Kind::Bar && hit.item == barSel_) {
+      ChooseBarCommand(hit.item);
     }
     // A click that opened nothing (an empty part of the bar) ends the menus.
     if (popups_.empty() && barSel_ == kNone) done_ = true;
@@ -456,8 +458,7 @@ class Tracker {
         if (!popups_.empty()) Select(popups_.size() - 1, kNone);
         break;
       case Hit::Kind::Popup:
-        Select(hit.level, hit.item);
-        OpenSub(hit.level, false);
+        PointAtPopupItem(hit);
         break;
       case Hit::Kind::Bar:
         if (hit.item == kNone) break;

@@ -1,7 +1,7 @@
 // MessageBox: a modal dialog built from its text, caption and flags.  The
 // text is a static control and the icon an SS_ICON static named after the
 // system icon ("#32515" for the exclamation mark), so a test or an
-// inspecting driver reads both from the window tree.
+// probing driver reads both from the window tree.
 #include <string>
 #include <vector>
 

@@ -1,6 +1,6 @@
 // The static window procedure.  An SS_ICON static's text names its icon (a
 // "#<number>" text names an ordinal) in the instance it was created for, so
-// the text also tells an inspecting test which icon it shows.
+// the text also tells a probing test which icon it shows.
 #include <cstdlib>
 #include <memory>
 #include <string>

@@ -1,5 +1,5 @@
 // The demo program on a real display (SDL2 under Xvfb), driven with xdotool
-// and read back through the inspection interface, and without a display.
+// and read back through the probe interface, and without a display.
 #include <signal.h>
 #include <sys/wait.h>
 
@@ -124,7 +124,7 @@ TEST_P(DemoOnDisplay, HostWindowShowsTheDesktopScreen) {
   auto session = StartDemo(false, GetParam());
   ASSERT_TRUE(session);
   ASSERT_TRUE(session->WaitForWindow("WplDemo", "", kMs));
-  std::optional<e2e::Json> placed = session->Inspect().Request("display");
+  std::optional<e2e::Json> placed = session->Probe().Request("display");
   ASSERT_TRUE(placed);
   const e2e::Json& window = (*placed)["window"];
   const e2e::Json& picture = (*placed)["picture"];
@@ -133,7 +133,7 @@ TEST_P(DemoOnDisplay, HostWindowShowsTheDesktopScreen) {
   int cxPicture = picture["cx"].AsInt();
   int cyPicture = picture["cy"].AsInt();
   ASSERT_GT(cxPicture, 0);
-  // Whole multiples when the screen fits, the same aspect either way.
+  // Whole multiples when the screen fits, the same proportions either way.
   EXPECT_EQ(cxPicture * GetParam().cy / GetParam().cx, cyPicture);
   if (GetParam().cx <= 1280) {
     EXPECT_EQ(cxPicture % GetParam().cx, 0);
@@ -144,7 +144,7 @@ TEST_P(DemoOnDisplay, HostWindowShowsTheDesktopScreen) {
   std::string difference;
   bool same = e2e::WaitUntil(
       [&] {
-        std::optional<std::vector<uint8_t>> png = session->Inspect().Screen();
+        std::optional<std::vector<uint8_t>> png = session->Probe().Screen();
         wpl::Surface screen;
         wpl::Surface display;
         if (!png || !wpl::gdi::DecodePng(*png, screen) ||
@@ -255,26 +255,26 @@ INSTANTIATE_TEST_SUITE_P(
                                 : std::string("NoServer");
     });
 
-TEST(DemoHeadless, AnswersInspectionWithoutADisplay) {
+TEST(DemoHeadless, AnswersProbesWithoutADisplay) {
   auto session = StartDemo(/*headless=*/true);
   ASSERT_TRUE(session);
   std::optional<e2e::Json> demo = session->WaitForWindow("WplDemo", "", kMs);
   ASSERT_TRUE(demo);
   EXPECT_EQ((*demo)["text"].AsString(), "Platform demo");
 
-  std::optional<e2e::Json> display = session->Inspect().Request("display");
+  std::optional<e2e::Json> display = session->Probe().Request("display");
   ASSERT_TRUE(display);
   EXPECT_EQ((*display)["backend"].AsString(), "headless");
   EXPECT_EQ((*display)["cx"].AsInt(), 1024);
 
-  std::optional<std::vector<uint8_t>> png = session->Inspect().Screen();
+  std::optional<std::vector<uint8_t>> png = session->Probe().Screen();
   ASSERT_TRUE(png);
   wpl::Surface screen;
   ASSERT_TRUE(wpl::gdi::DecodePng(*png, screen));
   EXPECT_EQ(screen.cx, 1024);
   EXPECT_EQ(screen.cy, 768);
 
-  std::optional<e2e::Json> refused = session->Inspect().Request("windows");
+  std::optional<e2e::Json> refused = session->Probe().Request("windows");
   ASSERT_TRUE(refused);
   EXPECT_FALSE((*refused)["error"].AsString().empty());
 

@@ -112,7 +112,7 @@ std::string Zov1OnDisplay::Received(size_t n) {
 }
 
 std::optional<wpl::Surface> Zov1OnDisplay::Screen() {
-  std::optional<std::vector<uint8_t>> png = session_->Inspect().Screen();
+  std::optional<std::vector<uint8_t>> png = session_->Probe().Screen();
   wpl::Surface screen;
   if (!png || !wpl::gdi::DecodePng(*png, screen)) return std::nullopt;
   return screen;

@@ -1,7 +1,7 @@
 // The program on a real display for an end-to-end test: SDL2 under its own
 // Xvfb, run in the samples folder with COM1 on a pseudo-terminal whose
 // master side the test holds, driven with xdotool and read back through the
-// inspection interface.
+// probe interface.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -24,7 +24,7 @@ namespace zov1_e2e {
 // The bound of every wait for the program.
 constexpr int kMs = 20000;
 
-// A rectangle of the inspection tree: left, top, right, bottom.
+// A rectangle of the probe tree: left, top, right, bottom.
 struct Box {
   int left;
   int top;

@@ -36,7 +36,7 @@ INSTANTIATE_TEST_SUITE_P(
         PlacementCase{640, 480, 1280, 960, 0, 0, 1280, 960},
         PlacementCase{640, 480, 2000, 1000, 360, 20, 1280, 960},
         PlacementCase{320, 200, 1000, 1000, 20, 200, 960, 600},
-        // Smaller than the screen: the same aspect, as large as it fits.
+        // Smaller than the screen: the same proportions, as large as it fits.
         PlacementCase{1600, 1200, 1280, 1024, 0, 32, 1280, 960},
         PlacementCase{1024, 768, 800, 2000, 0, 700, 800, 600},
         PlacementCase{1024, 768, 2000, 384, 744, 0, 512, 384},

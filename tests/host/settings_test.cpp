@@ -24,18 +24,18 @@ TEST(Settings, DefaultsWithoutVariables) {
   EXPECT_EQ(read.settings.display, wpl::DisplayKind::Sdl);
   EXPECT_EQ(read.settings.cxScreen, 1024);
   EXPECT_EQ(read.settings.cyScreen, 768);
-  EXPECT_TRUE(read.settings.inspectPath.empty());
+  EXPECT_TRUE(read.settings.probePath.empty());
   EXPECT_TRUE(read.problems.empty());
 }
 
 TEST(Settings, ReadsEveryValue) {
   Read read = ReadFrom({"WPL_DISPLAY=headless", "WPL_SCREEN=800x600",
-                        "WPL_INSPECT=/tmp/wpl.sock", "WPL_FONT=/x.otb",
+                        "WPL_PROBE=/tmp/wpl.sock", "WPL_FONT=/x.otb",
                         "WPL_COM1=/dev/pts/3", "WPL_COM2=/dev/ttyUSB0"});
   EXPECT_EQ(read.settings.display, wpl::DisplayKind::Headless);
   EXPECT_EQ(read.settings.cxScreen, 800);
   EXPECT_EQ(read.settings.cyScreen, 600);
-  EXPECT_EQ(read.settings.inspectPath, "/tmp/wpl.sock");
+  EXPECT_EQ(read.settings.probePath, "/tmp/wpl.sock");
   EXPECT_TRUE(read.problems.empty());
 }
 
@@ -89,16 +89,16 @@ TEST(Settings, BadDisplayFallsBackToSdl) {
   EXPECT_NE(read.problems[0].find("x11"), std::string::npos);
 }
 
-TEST(Settings, InspectPathTooLongForASocketIsOff) {
-  std::string entry = "WPL_INSPECT=/" + std::string(120, 'a');
+TEST(Settings, ProbePathTooLongForASocketIsOff) {
+  std::string entry = "WPL_PROBE=/" + std::string(120, 'a');
   Read read = ReadFrom({entry.c_str()});
-  EXPECT_TRUE(read.settings.inspectPath.empty());
+  EXPECT_TRUE(read.settings.probePath.empty());
   EXPECT_EQ(read.problems.size(), 1u);
 }
 
-TEST(Settings, EmptyInspectIsOffWithoutComplaint) {
-  Read read = ReadFrom({"WPL_INSPECT="});
-  EXPECT_TRUE(read.settings.inspectPath.empty());
+TEST(Settings, EmptyProbeIsOffWithoutComplaint) {
+  Read read = ReadFrom({"WPL_PROBE="});
+  EXPECT_TRUE(read.settings.probePath.empty());
   EXPECT_TRUE(read.problems.empty());
 }
 

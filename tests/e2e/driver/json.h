@@ -1,4 +1,4 @@
-// A small JSON reader for the inspection interface's answers.
+// A small JSON reader for the probe interface's answers.
 #pragma once
 
 #include <map>

@@ -4,7 +4,7 @@
 
 namespace {
 
-TEST(Json, ReadsTheInspectionShapes) {
+TEST(Json, ReadsTheProbeShapes) {
   std::optional<e2e::Json> v = e2e::Json::Parse(
       R"({"active":3,"windows":[{"hwnd":3,"class":"A\"b","visible":true,)"
       R"("rect":[-4,0,10,20],"text":"caf\u00e9\n","menu":[{"separator":true}],)"

@@ -40,10 +40,10 @@ std::unique_ptr<ProgramSession> ProgramSession::Start(
     return nullptr;
   }
   session->dir_ = dir;
-  session->socketPath_ = session->dir_ + "/inspect.sock";
+  session->socketPath_ = session->dir_ + "/probe.sock";
 
   std::vector<std::string> env =
-      CleanEnvironment({"WPL_INSPECT=" + session->socketPath_,
+      CleanEnvironment({"WPL_PROBE=" + session->socketPath_,
                         "WPL_SCREEN=" + std::to_string(options.cxScreen) + "x" +
                             std::to_string(options.cyScreen)});
   if (options.headless) {
@@ -63,9 +63,9 @@ std::unique_ptr<ProgramSession> ProgramSession::Start(
   argv.insert(argv.end(), options.args.begin(), options.args.end());
   session->program_ = Process::Start(argv, env, pError, -1, options.dir);
   if (!session->program_) return nullptr;
-  session->inspect_ =
-      InspectClient::Connect(session->socketPath_, kStartMs, pError);
-  if (!session->inspect_) {
+  session->probe_ =
+      ProbeClient::Connect(session->socketPath_, kStartMs, pError);
+  if (!session->probe_) {
     *pError += "; the program wrote: " + session->program_->Stderr();
     return nullptr;
   }
@@ -73,7 +73,7 @@ std::unique_ptr<ProgramSession> ProgramSession::Start(
 }
 
 ProgramSession::~ProgramSession() {
-  inspect_.reset();
+  probe_.reset();
   program_.reset();
   unlink(socketPath_.c_str());
   if (!dir_.empty()) rmdir(dir_.c_str());
@@ -95,7 +95,7 @@ std::optional<Json> ProgramSession::WaitForWindow(std::string_view cls,
 }
 
 std::optional<Point> ProgramSession::DisplayPoint(int x, int y) {
-  std::optional<Json> display = inspect_->Request("display");
+  std::optional<Json> display = probe_->Request("display");
   if (!display) return std::nullopt;
   const Json& window = (*display)["window"];
   const Json& picture = (*display)["picture"];

@@ -1,5 +1,5 @@
 // A built program of the platform running for an end-to-end test: on its
-// own Xvfb display through SDL2 (or headless), with the inspection
+// own Xvfb display through SDL2 (or headless), with the probe
 // interface on, driven like a user would drive it and checked through the
 // window tree and the screen.
 #pragma once
@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "inspect_client.h"
+#include "probe_client.h"
 #include "json.h"
 #include "process.h"
 #include "xtools.h"
@@ -38,18 +38,18 @@ struct Point {
 class ProgramSession {
  public:
   // Starts the display and the program and waits until the program answers
-  // on its inspection socket.
+  // on its probe socket.
   static std::unique_ptr<ProgramSession> Start(const ProgramOptions& options,
                                                std::string* pError);
   // Kills the program if it still runs and removes its files.
   ~ProgramSession();
 
   Process& Program() { return *program_; }
-  InspectClient& Inspect() { return *inspect_; }
+  ProbeClient& Probe() { return *probe_; }
   // Only with a display (not headless).
   XTools& X() { return *xtools_; }
 
-  std::optional<Json> Tree() { return inspect_->Request("tree"); }
+  std::optional<Json> Tree() { return probe_->Request("tree"); }
   // Waits (at most ms) until a window whose class and text match (empty
   // matches any) is visible somewhere in the tree; returns it.
   std::optional<Json> WaitForWindow(std::string_view cls, std::string_view text,
@@ -72,7 +72,7 @@ class ProgramSession {
   std::unique_ptr<Xvfb> xvfb_;
   std::unique_ptr<XTools> xtools_;
   std::unique_ptr<Process> program_;
-  std::unique_ptr<InspectClient> inspect_;
+  std::unique_ptr<ProbeClient> probe_;
 };
 
 // The first visible window, depth first and topmost first, whose class and

@@ -1,6 +1,6 @@
-// The inspection socket: which paths it takes over, who may connect, and
+// The probe socket: which paths it takes over, who may connect, and
 // answers given while the program waits.
-#include "display/inspect.h"
+#include "display/probe.h"
 
 #include <fcntl.h>
 #include <sys/socket.h>
@@ -19,10 +19,10 @@
 
 namespace {
 
-class InspectServer : public testing::Test {
+class ProbeSocket : public testing::Test {
  protected:
   void SetUp() override {
-    char dir[] = "/tmp/wpl-inspect-test-XXXXXX";
+    char dir[] = "/tmp/wpl-probe-test-XXXXXX";
     ASSERT_TRUE(mkdtemp(dir));
     dir_ = dir;
     path_ = dir_ + "/sock";
@@ -32,8 +32,8 @@ class InspectServer : public testing::Test {
     rmdir(dir_.c_str());
   }
 
-  std::unique_ptr<wpl::InspectionServer> Open(std::string* pError) {
-    return wpl::InspectionServer::Open(
+  std::unique_ptr<wpl::ProbeServer> Open(std::string* pError) {
+    return wpl::ProbeServer::Open(
         path_, backend_, [] { return std::string("\"backend\":\"test\""); },
         pError);
   }
@@ -52,8 +52,8 @@ class InspectServer : public testing::Test {
 
   // Lets the program wait (and so serve) until the client has a whole
   // answer line or the connection closed; what it got.
-  std::string AnswerWhileWaiting(wpl::InspectionServer& server, int fd) {
-    wpl::InspectingBackend waiting(backend_, server);
+  std::string AnswerWhileWaiting(wpl::ProbeServer& server, int fd) {
+    wpl::ProbedBackend waiting(backend_, server);
     std::string got;
     auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     while (std::chrono::steady_clock::now() < deadline) {
@@ -74,7 +74,7 @@ class InspectServer : public testing::Test {
   wpl::HeadlessBackend backend_{640, 480, wpl::HeadlessBackend::Clock::Real};
 };
 
-TEST_F(InspectServer, LeavesAnotherFileAlone) {
+TEST_F(ProbeSocket, LeavesAnotherFileAlone) {
   { std::ofstream(path_) << "precious"; }
   std::string error;
   EXPECT_FALSE(Open(&error));
@@ -85,7 +85,7 @@ TEST_F(InspectServer, LeavesAnotherFileAlone) {
   EXPECT_EQ(content, "precious");
 }
 
-TEST_F(InspectServer, ReplacesAStaleSocket) {
+TEST_F(ProbeSocket, ReplacesAStaleSocket) {
   int stale = socket(AF_UNIX, SOCK_STREAM, 0);
   sockaddr_un addr{};
   addr.sun_family = AF_UNIX;
@@ -101,7 +101,7 @@ TEST_F(InspectServer, ReplacesAStaleSocket) {
   close(fd);
 }
 
-TEST_F(InspectServer, RefusesASocketInUseAndTheFirstGoesOn) {
+TEST_F(ProbeSocket, RefusesASocketInUseAndTheFirstGoesOn) {
   std::string error;
   auto first = Open(&error);
   ASSERT_TRUE(first) << error;
@@ -116,7 +116,7 @@ TEST_F(InspectServer, RefusesASocketInUseAndTheFirstGoesOn) {
   close(fd);
 }
 
-TEST_F(InspectServer, OnlyTheUserMayConnectAndTheSocketGoesWithTheServer) {
+TEST_F(ProbeSocket, OnlyTheUserMayConnectAndTheSocketGoesWithTheServer) {
   std::string error;
   auto server = Open(&error);
   ASSERT_TRUE(server) << error;
@@ -128,7 +128,7 @@ TEST_F(InspectServer, OnlyTheUserMayConnectAndTheSocketGoesWithTheServer) {
   EXPECT_NE(lstat(path_.c_str(), &st), 0);
 }
 
-TEST_F(InspectServer, AnswersBadRequestsWithAnError) {
+TEST_F(ProbeSocket, AnswersBadRequestsWithAnError) {
   std::string error;
   auto server = Open(&error);
   ASSERT_TRUE(server) << error;
@@ -144,7 +144,7 @@ TEST_F(InspectServer, AnswersBadRequestsWithAnError) {
   close(fd);
 }
 
-TEST_F(InspectServer, AnEndlessLineIsCutOff) {
+TEST_F(ProbeSocket, AnEndlessLineIsCutOff) {
   std::string error;
   auto server = Open(&error);
   ASSERT_TRUE(server) << error;
@@ -157,7 +157,7 @@ TEST_F(InspectServer, AnEndlessLineIsCutOff) {
   EXPECT_NE(answer.find("too long"), std::string::npos) << answer;
   // Then the server closes the connection.
   char byte;
-  wpl::InspectingBackend waiting(backend_, *server);
+  wpl::ProbedBackend waiting(backend_, *server);
   bool closed = false;
   for (int i = 0; i < 100 && !closed; ++i) {
     wpl::InputEvent event;

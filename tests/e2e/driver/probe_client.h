@@ -1,4 +1,4 @@
-// The driver's end of a running program's inspection socket.
+// The driver's end of a running program's probe socket.
 #pragma once
 
 #include <chrono>
@@ -12,13 +12,13 @@
 
 namespace e2e {
 
-class InspectClient {
+class ProbeClient {
  public:
   // Connects to the socket at `path`, trying again until the program
   // answers or ms pass.
-  static std::unique_ptr<InspectClient> Connect(const std::string& path, int ms,
-                                                std::string* pError);
-  ~InspectClient();
+  static std::unique_ptr<ProbeClient> Connect(const std::string& path, int ms,
+                                              std::string* pError);
+  ~ProbeClient();
 
   // A request answered with one line of JSON ("tree", "display"); nothing
   // when no valid answer came within ms.
@@ -27,7 +27,7 @@ class InspectClient {
   std::optional<std::vector<uint8_t>> Screen(int ms = 5000);
 
  private:
-  explicit InspectClient(int fd) : fd_(fd) {}
+  explicit ProbeClient(int fd) : fd_(fd) {}
   bool Send(const std::string& line);
   // Reads more into buffer_ until the deadline; false on end or timeout.
   bool ReadMore(std::chrono::steady_clock::time_point deadline);

@@ -1,4 +1,4 @@
-#include "display/inspect_tree.h"
+#include "display/probe_tree.h"
 
 #include <cstdio>
 #include <vector>

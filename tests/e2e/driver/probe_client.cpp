@@ -1,4 +1,4 @@
-#include "inspect_client.h"
+#include "probe_client.h"
 
 #include <poll.h>
 #include <sys/socket.h>
@@ -40,9 +40,8 @@ size_t CompletePngSize(const std::string& s) {
 
 }  // namespace
 
-std::unique_ptr<InspectClient> InspectClient::Connect(const std::string& path,
-                                                      int ms,
-                                                      std::string* pError) {
+std::unique_ptr<ProbeClient> ProbeClient::Connect(const std::string& path,
+                                                  int ms, std::string* pError) {
   sockaddr_un addr{};
   addr.sun_family = AF_UNIX;
   if (path.size() >= sizeof addr.sun_path) {
@@ -58,7 +57,7 @@ std::unique_ptr<InspectClient> InspectClient::Connect(const std::string& path,
       return nullptr;
     }
     if (connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0) {
-      return std::unique_ptr<InspectClient>(new InspectClient(fd));
+      return std::unique_ptr<ProbeClient>(new ProbeClient(fd));
     }
     int error = errno;
     close(fd);
@@ -71,9 +70,9 @@ std::unique_ptr<InspectClient> InspectClient::Connect(const std::string& path,
   }
 }
 
-InspectClient::~InspectClient() { close(fd_); }
+ProbeClient::~ProbeClient() { close(fd_); }
 
-bool InspectClient::Send(const std::string& line) {
+bool ProbeClient::Send(const std::string& line) {
   std::string data = line + "\n";
   size_t sent = 0;
   while (sent < data.size()) {
@@ -85,7 +84,7 @@ bool InspectClient::Send(const std::string& line) {
   return true;
 }
 
-bool InspectClient::ReadMore(Clock::time_point deadline) {
+bool ProbeClient::ReadMore(Clock::time_point deadline) {
   auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
                   deadline - Clock::now())
                   .count();
@@ -99,7 +98,7 @@ bool InspectClient::ReadMore(Clock::time_point deadline) {
   return true;
 }
 
-std::optional<Json> InspectClient::Request(const std::string& request, int ms) {
+std::optional<Json> ProbeClient::Request(const std::string& request, int ms) {
   buffer_.clear();
   if (!Send(request)) return std::nullopt;
   auto deadline = Clock::now() + std::chrono::milliseconds(ms);
@@ -110,7 +109,7 @@ std::optional<Json> InspectClient::Request(const std::string& request, int ms) {
   return Json::Parse(std::string_view(buffer_).substr(0, eol));
 }
 
-std::optional<std::vector<uint8_t>> InspectClient::Screen(int ms) {
+std::optional<std::vector<uint8_t>> ProbeClient::Screen(int ms) {
   buffer_.clear();
   if (!Send("screen")) return std::nullopt;
   auto deadline = Clock::now() + std::chrono::milliseconds(ms);

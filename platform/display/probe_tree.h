@@ -1,4 +1,4 @@
-// What the inspection interface reports about the desktop: its windows,
+// What the probe interface reports about the desktop: its windows,
 // topmost first, with their children and menus, as one line of JSON.  Built
 // only from the layer's public functions, as an outside observer sees it.
 #pragma once

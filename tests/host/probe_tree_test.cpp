@@ -1,6 +1,6 @@
-// The window tree the inspection interface reports, checked on the headless
+// The window tree the probe interface reports, checked on the headless
 // desktop against what the windows really are.
-#include "display/inspect_tree.h"
+#include "display/probe_tree.h"
 
 #include <gtest/gtest.h>
 
@@ -48,7 +48,7 @@ void ExpectRect(const e2e::Json& json, const RECT& rc) {
   EXPECT_EQ(json[3].AsInt(), rc.bottom);
 }
 
-TEST(InspectTree, ReportsWindowsMenusAndChildren) {
+TEST(ProbeTree, ReportsWindowsMenusAndChildren) {
   wpl::headless::Run(wpl::headless::MessageLoop, [](wpl::headless::Driver& d) {
     RegisterPlainClass("TreeMain");
     RegisterPlainClass("TreeChild");
@@ -125,7 +125,7 @@ TEST(InspectTree, ReportsWindowsMenusAndChildren) {
   });
 }
 
-TEST(InspectTree, JsonStringEscapes) {
+TEST(ProbeTree, JsonStringEscapes) {
   EXPECT_EQ(wpl::JsonString("a\"b\\c"), "\"a\\\"b\\\\c\"");
   EXPECT_EQ(wpl::JsonString("\x01\n\x7F"), "\"\\u0001\\u000a\\u007f\"");
   EXPECT_EQ(wpl::JsonString("\x80\xE9"), "\"\xE2\x82\xAC\xC3\xA9\"");

@@ -1,7 +1,7 @@
-// The inspection interface: an outside driver (an end-to-end test, a curious
+// The probe interface: an outside driver (an end-to-end test, a curious
 // user with socat) connects to a Unix socket and sends one request per line:
 //
-//   tree     the window tree, one line of JSON (see inspect_tree.h)
+//   tree     the window tree, one line of JSON (see probe_tree.h)
 //   screen   a PNG of the screen; PNG data ends with its IEND chunk
 //   display  the backend and the screen size (for SDL also where the host
 //            window and the picture in it are), one line of JSON
@@ -26,16 +26,16 @@
 
 namespace wpl {
 
-class InspectionServer {
+class ProbeServer {
  public:
   // Listens on `path`, replacing a stale socket but never another file or a
   // socket that a running program still answers on.  Only the user may
   // connect.  `describe` gives the JSON members of the display request.
   // The watcher wakes `wakeTarget` when a request is ready.
-  static std::unique_ptr<InspectionServer> Open(
+  static std::unique_ptr<ProbeServer> Open(
       const std::string& path, DisplayBackend& wakeTarget,
       std::function<std::string()> describe, std::string* pError);
-  ~InspectionServer();
+  ~ProbeServer();
 
   // Answers whatever arrived; returns at once when nothing is ready.  Only
   // from the program's thread.
@@ -49,8 +49,8 @@ class InspectionServer {
     bool closing = false;  // close once `out` is sent
   };
 
-  InspectionServer(std::string path, int listenFd, DisplayBackend& wakeTarget,
-                   std::function<std::string()> describe);
+  ProbeServer(std::string path, int listenFd, DisplayBackend& wakeTarget,
+              std::function<std::string()> describe);
   void Watch();
   void Accept();
   void Read(Connection& c);
@@ -75,10 +75,10 @@ class InspectionServer {
   std::thread watcher_;
 };
 
-// A backend whose waits also serve inspection requests.
-class InspectingBackend : public DisplayBackend {
+// A backend whose waits also serve probe requests.
+class ProbedBackend : public DisplayBackend {
  public:
-  InspectingBackend(DisplayBackend& inner, InspectionServer& server)
+  ProbedBackend(DisplayBackend& inner, ProbeServer& server)
       : inner_(inner), server_(server) {}
 
   int Width() const override { return inner_.Width(); }
@@ -92,7 +92,7 @@ class InspectingBackend : public DisplayBackend {
 
  private:
   DisplayBackend& inner_;
-  InspectionServer& server_;
+  ProbeServer& server_;
   // Set by Wake(), so that the desktop's own wake-ups are told apart from
   // the watcher's.
   std::atomic<bool> woken_{false};

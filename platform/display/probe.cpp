@@ -1,4 +1,4 @@
-#include "display/inspect.h"
+#include "display/probe.h"
 
 #include <fcntl.h>
 #include <sys/socket.h>
@@ -9,7 +9,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "display/inspect_tree.h"
+#include "display/probe_tree.h"
 #include "gdi/gdi_internal.h"
 #include "user/desktop.h"
 
@@ -43,30 +43,30 @@ std::string ErrorJson(const std::string& message) {
 
 }  // namespace
 
-std::unique_ptr<InspectionServer> InspectionServer::Open(
+std::unique_ptr<ProbeServer> ProbeServer::Open(
     const std::string& path, DisplayBackend& wakeTarget,
     std::function<std::string()> describe, std::string* pError) {
   sockaddr_un addr;
   if (!FillAddress(path, &addr)) {
-    *pError = "inspection socket path unusable: " + path;
+    *pError = "probe socket path unusable: " + path;
     return nullptr;
   }
   struct stat st;
   if (lstat(path.c_str(), &st) == 0) {
     if (!S_ISSOCK(st.st_mode)) {
-      *pError = path + " exists and is not a socket; inspection is off";
+      *pError = path + " exists and is not a socket; the probe is off";
       return nullptr;
     }
     if (SocketAnswers(addr)) {
-      *pError = path + " is in use by a running program; inspection is off";
+      *pError = path + " is in use by a running program; the probe is off";
       return nullptr;
     }
     unlink(path.c_str());
   }
   int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
   if (fd < 0) {
-    *pError = std::string("cannot make the inspection socket: ") +
-              std::strerror(errno);
+    *pError =
+        std::string("cannot make the probe socket: ") + std::strerror(errno);
     return nullptr;
   }
   // The screen and the window texts are the user's business only.
@@ -78,11 +78,11 @@ std::unique_ptr<InspectionServer> InspectionServer::Open(
     close(fd);
     return nullptr;
   }
-  std::unique_ptr<InspectionServer> server(
-      new InspectionServer(path, fd, wakeTarget, std::move(describe)));
+  std::unique_ptr<ProbeServer> server(
+      new ProbeServer(path, fd, wakeTarget, std::move(describe)));
   if (pipe2(server->stopPipe_, O_CLOEXEC) != 0) {
-    *pError = std::string("cannot start the inspection watcher: ") +
-              std::strerror(errno);
+    *pError =
+        std::string("cannot start the probe watcher: ") + std::strerror(errno);
     return nullptr;
   }
   server->RebuildWatchList();
@@ -90,15 +90,15 @@ std::unique_ptr<InspectionServer> InspectionServer::Open(
   return server;
 }
 
-InspectionServer::InspectionServer(std::string path, int listenFd,
-                                   DisplayBackend& wakeTarget,
-                                   std::function<std::string()> describe)
+ProbeServer::ProbeServer(std::string path, int listenFd,
+                         DisplayBackend& wakeTarget,
+                         std::function<std::string()> describe)
     : path_(std::move(path)),
       listenFd_(listenFd),
       wakeTarget_(wakeTarget),
       describe_(std::move(describe)) {}
 
-InspectionServer::~InspectionServer() {
+ProbeServer::~ProbeServer() {
   if (watcher_.joinable()) {
     {
       std::lock_guard<std::mutex> lock(mutex_);
@@ -117,7 +117,7 @@ InspectionServer::~InspectionServer() {
   unlink(path_.c_str());
 }
 
-void InspectionServer::Watch() {
+void ProbeServer::Watch() {
   for (;;) {
     std::vector<pollfd> fds;
     {
@@ -140,7 +140,7 @@ void InspectionServer::Watch() {
   }
 }
 
-void InspectionServer::Serve() {
+void ProbeServer::Serve() {
   {
     std::lock_guard<std::mutex> lock(mutex_);
     if (!ready_) return;
@@ -166,7 +166,7 @@ void InspectionServer::Serve() {
   changed_.notify_all();
 }
 
-void InspectionServer::Accept() {
+void ProbeServer::Accept() {
   for (;;) {
     int fd = accept4(listenFd_, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
     if (fd < 0) return;
@@ -178,7 +178,7 @@ void InspectionServer::Accept() {
   }
 }
 
-void InspectionServer::Read(Connection& c) {
+void ProbeServer::Read(Connection& c) {
   char buf[512];
   for (;;) {
     ssize_t n = read(c.fd, buf, sizeof buf);
@@ -204,7 +204,7 @@ void InspectionServer::Read(Connection& c) {
   }
 }
 
-void InspectionServer::Flush(Connection& c) {
+void ProbeServer::Flush(Connection& c) {
   while (!c.out.empty()) {
     ssize_t n = send(c.fd, c.out.data(), c.out.size(), MSG_NOSIGNAL);
     if (n > 0) {
@@ -221,7 +221,7 @@ void InspectionServer::Flush(Connection& c) {
   }
 }
 
-void InspectionServer::RebuildWatchList() {
+void ProbeServer::RebuildWatchList() {
   std::vector<pollfd> watch;
   watch.push_back(pollfd{listenFd_, POLLIN, 0});
   for (const Connection& c : connections_) {
@@ -233,7 +233,7 @@ void InspectionServer::RebuildWatchList() {
   watch_ = std::move(watch);
 }
 
-std::string InspectionServer::Answer(const std::string& request) {
+std::string ProbeServer::Answer(const std::string& request) {
   if (request == "tree") return WindowTreeJson() + "\n";
   if (request == "screen") {
     std::vector<uint8_t> png = gdi::EncodePng(user::Screen());
@@ -250,8 +250,8 @@ std::string InspectionServer::Answer(const std::string& request) {
                    "'; requests are tree, screen and display");
 }
 
-bool InspectingBackend::WaitEvent(InputEvent* pEvent,
-                                  std::optional<uint64_t> deadline) {
+bool ProbedBackend::WaitEvent(InputEvent* pEvent,
+                              std::optional<uint64_t> deadline) {
   for (;;) {
     server_.Serve();
     if (inner_.WaitEvent(pEvent, deadline)) return true;
@@ -260,7 +260,7 @@ bool InspectingBackend::WaitEvent(InputEvent* pEvent,
   }
 }
 
-void InspectingBackend::Wake() {
+void ProbedBackend::Wake() {
   woken_.store(true);
   inner_.Wake();
 }
