@@ -95,7 +95,6 @@ TEST(Commands, AboutComesFromTheSystemMenu) {
     EXPECT_TRUE(d.FindChild(hAbout, "static", "Orvane"));
     EXPECT_TRUE(d.FindChild(hAbout, "static", "Test Application"));
     EXPECT_FALSE(IsWindowEnabled(hwnd));
-    d.SavePng("about-box.png");
     d.Key(VK_RETURN, '\r');
     EXPECT_FALSE(IsWindow(hAbout));
     EXPECT_TRUE(IsWindowEnabled(hwnd));

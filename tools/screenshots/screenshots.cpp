@@ -3,7 +3,7 @@
 // Runs the program on the headless desktop in SAMPLES_DIR, with the
 // demonstration host on a pseudo-terminal as COM1, and saves what a user
 // sees: the main window with its marks, a viewer, the terminal on the
-// host's sign-on screen and the Comm Options dialog.
+// host's sign-on screen, the Comm Options dialog and the About box.
 #include <fcntl.h>
 #include <termios.h>
 #include <unistd.h>
@@ -61,6 +61,11 @@ void Script(Driver& d) {
   Choose(d, 'T', 'C');
   Save(d, "comm-options.png");
   d.Key(VK_ESCAPE, 27);
+
+  d.KeyWith(VK_MENU, VK_SPACE, ' ');
+  d.Key('B', 'b');
+  Save(d, "about.png");
+  d.Key(VK_RETURN, '\r');
   Choose(d, 'C', 'X');
 }
 
