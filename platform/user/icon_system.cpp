@@ -82,16 +82,13 @@ class Canvas {
   IconImage img_;
 };
 
-IconImage Application() {
-  Canvas c;
+void Application(Canvas& c) {
   c.Fill(2, 4, 30, 28, kBlack);
   c.Fill(3, 5, 29, 10, kNavy);
   c.Fill(3, 11, 29, 27, kWhite);
-  return c.Take();
 }
 
-IconImage Hand() {
-  Canvas c;
+void Hand(Canvas& c) {
   c.Disc(kRed);
   // A white cross, three pixels thick.
   for (int i = 9; i <= 22; ++i) {
@@ -100,11 +97,9 @@ IconImage Hand() {
       c.Set(31 - i + t, i, kWhite);
     }
   }
-  return c.Take();
 }
 
-IconImage Question() {
-  Canvas c;
+void Question(Canvas& c) {
   c.Disc(kWhite);
   c.Pattern(10, 7,
             {
@@ -125,45 +120,44 @@ IconImage Question() {
                 ".....###....",
             },
             kBlack);
-  return c.Take();
 }
 
-IconImage Exclamation() {
-  Canvas c;
+void Exclamation(Canvas& c) {
   c.Triangle(kYellow);
   c.Fill(14, 9, 18, 21, kBlack);
   c.Fill(14, 23, 18, 26, kBlack);
-  return c.Take();
 }
 
-IconImage Asterisk() {
-  Canvas c;
+void Asterisk(Canvas& c) {
   c.Disc(kWhite);
   c.Fill(14, 6, 18, 10, kBlue);
   c.Fill(12, 12, 18, 15, kBlue);
   c.Fill(14, 15, 18, 24, kBlue);
   c.Fill(12, 24, 20, 26, kBlue);
-  return c.Take();
 }
+
+// The ordinals behind IDI_APPLICATION ... IDI_ASTERISK.
+struct SystemIcon {
+  WORD id;
+  void (*paint)(Canvas&);
+};
+
+constexpr SystemIcon kSystemIcons[] = {{32512, Application},
+                                       {32513, Hand},
+                                       {32514, Question},
+                                       {32515, Exclamation},
+                                       {32516, Asterisk}};
 
 }  // namespace
 
-// The ordinals behind IDI_APPLICATION ... IDI_ASTERISK.
 std::optional<IconImage> SystemIconImage(WORD id) {
-  switch (id) {
-    case 32512:
-      return Application();
-    case 32513:
-      return Hand();
-    case 32514:
-      return Question();
-    case 32515:
-      return Exclamation();
-    case 32516:
-      return Asterisk();
-    default:
-      return std::nullopt;
+  for (const SystemIcon& icon : kSystemIcons) {
+    if (icon.id != id) continue;
+    Canvas c;
+    icon.paint(c);
+    return c.Take();
   }
+  return std::nullopt;
 }
 
 }  // namespace wpl::icon

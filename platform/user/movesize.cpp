@@ -102,12 +102,65 @@ RECT Sized(const RECT& start, WORD edge, int dx, int dy) {
   return rc;
 }
 
-}  // namespace
+// How far an arrow key moves the outline; nothing for other keys.
+POINT ArrowStep(WPARAM vk) {
+  switch (vk) {
+    case VK_LEFT:
+      return POINT{-KeyStep(), 0};
+    case VK_RIGHT:
+      return POINT{KeyStep(), 0};
+    case VK_UP:
+      return POINT{0, -KeyStep()};
+    case VK_DOWN:
+      return POINT{0, KeyStep()};
+    default:
+      return POINT{0, 0};
+  }
+}
 
-void RunMoveLoop(HWND hwnd, WORD wHit, POINT ptScreen) {
+// What moving and sizing make of the offset that the mouse or the arrow keys
+// have reached.
+class Drag {
+ public:
+  virtual ~Drag() = default;
+  // Sees each key first; true when the key was used up and moves nothing.
+  virtual bool TakeKey(WORD) { return false; }
+  virtual RECT Outline(const RECT& start, POINT offset) const = 0;
+};
+
+class MoveDrag final : public Drag {
+ public:
+  RECT Outline(const RECT& start, POINT offset) const override {
+    RECT rc = start;
+    OffsetRect(&rc, offset.x, offset.y);
+    return rc;
+  }
+};
+
+class SizeDrag final : public Drag {
+ public:
+  explicit SizeDrag(WORD edge) : edge_(edge) {}
+
+  bool TakeKey(WORD vk) override {
+    const WORD keyEdge = EdgeOfKey(vk);
+    if (!keyEdge || edge_ != 0) return false;
+    edge_ = keyEdge;  // the first arrow picks the edge to move
+    return true;
+  }
+
+  RECT Outline(const RECT& start, POINT offset) const override {
+    return Sized(start, edge_, offset.x, offset.y);
+  }
+
+ private:
+  WORD edge_;
+};
+
+// The loop both share: fMouse when the mouse started it (a release ends it),
+// else the keyboard did (a click ends it).
+void RunDragLoop(HWND hwnd, bool fMouse, POINT ptScreen, Drag& drag) {
   Wnd* w = GetWnd(hwnd);
   if (!w) return;
-  const bool fMouse = wHit != 0;
   const RECT start = ScreenRect(*w);
   POINT anchor = ptScreen;
   if (!fMouse) GetCursorPos(&anchor);
@@ -136,80 +189,34 @@ void RunMoveLoop(HWND hwnd, WORD wHit, POINT ptScreen) {
       case WM_SYSKEYDOWN:
         if (m.wParam == VK_RETURN) fAccept = fDone = true;
         if (m.wParam == VK_ESCAPE) fDone = true;
-        if (m.wParam == VK_LEFT) offset.x -= KeyStep();
-        if (m.wParam == VK_RIGHT) offset.x += KeyStep();
-        if (m.wParam == VK_UP) offset.y -= KeyStep();
-        if (m.wParam == VK_DOWN) offset.y += KeyStep();
-        break;
-      default:
-        fDone = !PassOn(m);
-        break;
-    }
-    RECT rc = start;
-    OffsetRect(&rc, offset.x, offset.y);
-    tracking = rc;
-  }
-  const RECT end = *tracking;
-  tracking.reset();
-  if (GetCapture() == hwnd) ReleaseCapture();
-  if (fAccept && (offset.x || offset.y)) Finish(hwnd, end);
-}
-
-void RunSizeLoop(HWND hwnd, WORD wEdge, POINT ptScreen) {
-  Wnd* w = GetWnd(hwnd);
-  if (!w) return;
-  const bool fMouse = wEdge != 0;
-  const RECT start = ScreenRect(*w);
-  POINT anchor = ptScreen;
-  if (!fMouse) GetCursorPos(&anchor);
-  POINT offset{0, 0};
-  WORD edge = wEdge;
-  tracking = start;
-  SetCapture(hwnd);
-  bool fAccept = false;
-  for (bool fDone = false; !fDone;) {
-    MSG m;
-    GetMessage(&m, 0, 0, 0);
-    if (!IsWindow(hwnd)) break;
-    switch (m.message) {
-      case WM_MOUSEMOVE:
-        offset = POINT{m.pt.x - anchor.x, m.pt.y - anchor.y};
-        break;
-      case WM_LBUTTONUP:
-        fAccept = fDone = fMouse;
-        break;
-      case WM_LBUTTONDOWN:
-        fAccept = fDone = !fMouse;
-        break;
-      case WM_RBUTTONDOWN:
-        fDone = true;
-        break;
-      case WM_KEYDOWN:
-      case WM_SYSKEYDOWN: {
-        if (m.wParam == VK_RETURN) fAccept = fDone = true;
-        if (m.wParam == VK_ESCAPE) fDone = true;
-        const WORD keyEdge = EdgeOfKey(m.wParam);
-        if (keyEdge && edge == 0) {
-          edge = keyEdge;  // the first arrow picks the edge to move
-        } else if (keyEdge) {
-          const int step = KeyStep();
-          if (m.wParam == VK_LEFT) offset.x -= step;
-          if (m.wParam == VK_RIGHT) offset.x += step;
-          if (m.wParam == VK_UP) offset.y -= step;
-          if (m.wParam == VK_DOWN) offset.y += step;
+        if (!drag.TakeKey(m.wParam)) {
+          const POINT step = ArrowStep(m.wParam);
+          offset.x += step.x;
+          offset.y += step.y;
         }
         break;
-      }
       default:
         fDone = !PassOn(m);
         break;
     }
-    tracking = Sized(start, edge, offset.x, offset.y);
+    tracking = drag.Outline(start, offset);
   }
   const RECT end = *tracking;
   tracking.reset();
   if (GetCapture() == hwnd) ReleaseCapture();
   if (fAccept && !EqualRect(&end, &start)) Finish(hwnd, end);
+}
+
+}  // namespace
+
+void RunMoveLoop(HWND hwnd, WORD wHit, POINT ptScreen) {
+  MoveDrag drag;
+  RunDragLoop(hwnd, wHit != 0, ptScreen, drag);
+}
+
+void RunSizeLoop(HWND hwnd, WORD wEdge, POINT ptScreen) {
+  SizeDrag drag(wEdge);
+  RunDragLoop(hwnd, wEdge != 0, ptScreen, drag);
 }
 
 bool TrackCaptionBox(HWND hwnd, int ht) {
