@@ -3,7 +3,7 @@
 #include <string>
 
 #include "dialogs_test_ids.h"
-#include "res/linked_resources.h"
+#include "test_desktop.h"
 
 namespace dialogs_test {
 
@@ -116,28 +116,17 @@ wpl::headless::Result RunDesktop(const wpl::headless::Script& script,
   g_record = Record{};
   g_settings = Settings{};
   g_hwndOwner = 0;
-  wpl::headless::Options options;
-  options.resources = wpl::res::LinkedResources();
-  return wpl::headless::Run(
-      wpl::headless::MessageLoop,
-      [&](wpl::headless::Driver& d) {
-        WNDCLASS wc{};
-        wc.lpfnWndProc = OwnerWndProc;
-        wc.hInstance = 1;
-        wc.hbrBackground = static_cast<HBRUSH>(COLOR_WINDOW + 1);
-        wc.lpszClassName = "Owner";
-        RegisterClass(&wc);
-        g_hwndOwner = CreateWindow("Owner", "Owner", WS_OVERLAPPEDWINDOW, 40,
-                                   30, 600, 400, 0, 0, 1, nullptr);
-        if (fShowOwner) ShowWindow(g_hwndOwner, SW_SHOWNORMAL);
-        d.Settle();
-        script(d);
-        // Closing the owner ends the program; a dialog left open goes with
-        // it.
-        if (IsWindow(g_hwndOwner)) DestroyWindow(g_hwndOwner);
-        d.Settle();
-      },
-      options);
+  return zovtest::RunWithLinkedResources([&](wpl::headless::Driver& d) {
+    zovtest::RegisterTestClass("Owner", OwnerWndProc);
+    g_hwndOwner = CreateWindow("Owner", "Owner", WS_OVERLAPPEDWINDOW, 40, 30,
+                               600, 400, 0, 0, 1, nullptr);
+    if (fShowOwner) ShowWindow(g_hwndOwner, SW_SHOWNORMAL);
+    d.Settle();
+    script(d);
+    // Closing the owner ends the program; a dialog left open goes with it.
+    if (IsWindow(g_hwndOwner)) DestroyWindow(g_hwndOwner);
+    d.Settle();
+  });
 }
 
 Request DialogRequest(const char* name, DLGPROC proc) {

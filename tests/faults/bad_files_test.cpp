@@ -6,7 +6,6 @@
 #include <unistd.h>
 
 #include <cstdio>
-#include <cstring>
 #include <filesystem>
 #include <random>
 #include <string>
@@ -41,24 +40,6 @@ std::vector<Box> AnswerBoxes(Driver& d, int nMax = 200) {
     if ((int)boxes.size() == nMax) break;
   }
   return boxes;
-}
-
-// The viewers shown on the desktop.
-std::vector<HWND> Viewers(Driver& d) {
-  std::vector<HWND> views;
-  for (HWND h : d.TopLevelWindows()) {
-    char szClass[16] = "";
-    GetClassName(h, szClass, sizeof szClass);
-    if (strcmp(szClass, "Zov1View") == 0 && IsWindowVisible(h))
-      views.push_back(h);
-  }
-  return views;
-}
-
-void View(Driver& d) {
-  SetActiveWindow(MainWindow(d));
-  d.Settle();
-  ChooseMenu(d, 'A', 'V');
 }
 
 void ExpectOpenFailure(const Box& box, const std::string& name) {

@@ -36,17 +36,6 @@ void ReplugLine::Replug() {
     ADD_FAILURE() << "cannot make " << path_ << ": " << strerror(errno);
 }
 
-HWND OpenTerminal(Driver& d) {
-  SetActiveWindow(MainWindow(d));
-  d.Settle();
-  ChooseMenu(d, 'T', 'S');
-  HWND hTerm = d.FindWindow("Zov1Term", "IBM Host Session");
-  EXPECT_TRUE(hTerm) << "no terminal window";
-  return hTerm;
-}
-
-void Tick(Driver& d) { d.AdvanceClock(100); }
-
 void ExpectScreenSound(const std::string& where) {
   for (int iRow = 0; iRow < SCREEN_ROWS; iRow++) {
     ASSERT_EQ(achScreen[iRow][SCREEN_COLS], 0) << where << ": row " << iRow;

@@ -1,6 +1,6 @@
 // What the fault tests share: a serial line that can be pulled out and put
-// back under the same path, the terminal window opened as a user opens it,
-// the screen model's invariants, and the process's CPU time.
+// back under the same path, the screen model's invariants, and the
+// process's CPU time.
 #pragma once
 
 #include <memory>
@@ -31,11 +31,6 @@ class ReplugLine {
   std::string path_;
   std::unique_ptr<serial_test::PtyHost> host_;
 };
-
-// "Session" from the Terminal menu; the terminal window it opened.
-HWND OpenTerminal(Driver& d);
-// One tick of the terminal's timer.
-void Tick(Driver& d);
 
 // Checks what must hold whatever the host sent: every row keeps its 80
 // characters and its terminating zero, the cursor addresses a cell, its

@@ -17,13 +17,6 @@ std::string Repeat(const std::string& s, int n) {
   return out;
 }
 
-int InkInCell(Driver& d, HWND hTerm, int row, int col) {
-  POINT pt{xMargin + col * cxChar, yMargin + row * cyLine};
-  ClientToScreen(hTerm, &pt);
-  return d.CountPixels(RECT{pt.x, pt.y, pt.x + cxChar, pt.y + cyLine},
-                       RGB(0, 0, 0));
-}
-
 // A repaint draws what the model holds: ink in every cell of a visible
 // character, none in a blank one.  The cursor's cell holds the caret; the
 // cells the window's client area has no room for are not looked at.

@@ -24,15 +24,6 @@
 namespace zovtest {
 namespace {
 
-std::string Row(int i) { return std::string(achScreen[i], SCREEN_COLS); }
-
-int InkInCell(Driver& d, HWND hTerm, int row, int col) {
-  POINT pt{xMargin + col * cxChar, yMargin + row * cyLine};
-  ClientToScreen(hTerm, &pt);
-  return d.CountPixels(RECT{pt.x, pt.y, pt.x + cxChar, pt.y + cyLine},
-                       RGB(0, 0, 0));
-}
-
 void SetSpeed(Driver& d, const char* pszSpeed) {
   ChooseMenu(d, 'T', 'C');
   HWND hDlg = d.FindWindow(nullptr, "Configure Communications");
@@ -59,7 +50,7 @@ TEST(SerialFaults, APulledDeviceLeavesTheTerminalUsableAndComesBack) {
     HWND hTerm = OpenTerminal(d);
     line->Host().Send("\033[1;1Hbefore");
     Tick(d);
-    ASSERT_EQ(Row(0).substr(0, 6), "before");
+    ASSERT_EQ(ScreenRow(0).substr(0, 6), "before");
 
     line->Unplug();
     Tick(d);
@@ -81,7 +72,7 @@ TEST(SerialFaults, APulledDeviceLeavesTheTerminalUsableAndComesBack) {
     ASSERT_FALSE(IsWindow(hTerm));
     SetSpeed(d, "9600");
     hTerm = OpenTerminal(d);
-    EXPECT_EQ(Row(0).substr(0, 6), "before");
+    EXPECT_EQ(ScreenRow(0).substr(0, 6), "before");
     ExpectScreenSound("while away");
 
     line->Replug();
@@ -92,7 +83,7 @@ TEST(SerialFaults, APulledDeviceLeavesTheTerminalUsableAndComesBack) {
     EXPECT_EQ(tio.c_lflag & (ICANON | ECHO | ISIG), 0u) << "raw mode";
     line->Host().Send("\033[2;1Hafter");
     Tick(d);
-    EXPECT_EQ(Row(1).substr(0, 5), "after");
+    EXPECT_EQ(ScreenRow(1).substr(0, 5), "after");
     d.Type("back");
     // What the program accepted while the device was away goes out first.
     EXPECT_EQ(line->Host().Receive(8), "awayback");
@@ -146,7 +137,7 @@ TEST(SerialFaults, ALineThatDoesNotDrainNeverBlocksTheProgram) {
     // Reading goes on while writing is stuck.
     run.host.Send("\033[1;1Hread");
     Tick(d);
-    EXPECT_EQ(Row(0).substr(0, 4), "read");
+    EXPECT_EQ(ScreenRow(0).substr(0, 4), "read");
 
     // The host reads at last: everything accepted arrives, in order, the
     // bytes the line held first and the program's queue after them.  While
@@ -208,7 +199,7 @@ void ExpectRunsWithoutThePort(Driver& d, int nCode, ProgramHost& host) {
   HWND hTerm = OpenTerminal(d);
   host.Send("\033[1;1Hunseen");
   Tick(d);
-  EXPECT_EQ(Row(0), std::string(SCREEN_COLS, ' '));
+  EXPECT_EQ(ScreenRow(0), std::string(SCREEN_COLS, ' '));
   d.Type("x");
   d.Key(VK_F1);
   d.KeyWith(VK_CONTROL, VK_PRIOR);

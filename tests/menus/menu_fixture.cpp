@@ -2,7 +2,7 @@
 
 #include <ostream>
 
-#include "res/linked_resources.h"
+#include "test_desktop.h"
 #include "user/menu_draw.h"
 #include "user/menu_layout.h"
 #include "user/menu_popup.h"
@@ -65,33 +65,22 @@ wpl::headless::Result RunDesktop(const wpl::headless::Script& script) {
   g_messages.clear();
   g_hwnd = 0;
   g_hwndPlain = 0;
-  wpl::headless::Options options;
-  options.resources = wpl::res::LinkedResources();
-  return wpl::headless::Run(
-      wpl::headless::MessageLoop,
-      [&](wpl::headless::Driver& d) {
-        WNDCLASS wc{};
-        wc.lpfnWndProc = TestWndProc;
-        wc.hInstance = 1;
-        wc.hbrBackground = static_cast<HBRUSH>(COLOR_WINDOW + 1);
-        wc.lpszMenuName = "TestMenu";
-        wc.lpszClassName = "MenuTest";
-        RegisterClass(&wc);
-        g_hwndPlain = CreateWindow("MenuTest", "Plain", WS_OVERLAPPEDWINDOW,
-                                   500, 400, 300, 200, 0, 0, 1, nullptr);
-        SetMenu(g_hwndPlain, 0);
-        ShowWindow(g_hwndPlain, SW_SHOWNORMAL);
-        g_hwnd = CreateWindow("MenuTest", "Menus", WS_OVERLAPPEDWINDOW, 40, 30,
-                              400, 300, 0, 0, 1, nullptr);
-        ShowWindow(g_hwnd, SW_SHOWNORMAL);
-        d.Settle();
-        g_messages.clear();
-        script(d);
-        if (IsWindow(g_hwndPlain)) DestroyWindow(g_hwndPlain);
-        if (IsWindow(g_hwnd)) DestroyWindow(g_hwnd);
-        d.Settle();
-      },
-      options);
+  return zovtest::RunWithLinkedResources([&](wpl::headless::Driver& d) {
+    zovtest::RegisterTestClass("MenuTest", TestWndProc, "TestMenu");
+    g_hwndPlain = CreateWindow("MenuTest", "Plain", WS_OVERLAPPEDWINDOW, 500,
+                               400, 300, 200, 0, 0, 1, nullptr);
+    SetMenu(g_hwndPlain, 0);
+    ShowWindow(g_hwndPlain, SW_SHOWNORMAL);
+    g_hwnd = CreateWindow("MenuTest", "Menus", WS_OVERLAPPEDWINDOW, 40, 30, 400,
+                          300, 0, 0, 1, nullptr);
+    ShowWindow(g_hwnd, SW_SHOWNORMAL);
+    d.Settle();
+    g_messages.clear();
+    script(d);
+    if (IsWindow(g_hwndPlain)) DestroyWindow(g_hwndPlain);
+    if (IsWindow(g_hwnd)) DestroyWindow(g_hwnd);
+    d.Settle();
+  });
 }
 
 POINT BarItem(HWND hwnd, int i) {

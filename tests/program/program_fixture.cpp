@@ -8,11 +8,13 @@
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "app/globals.h"
 #include "app/zov1ids.h"
 #include "leak_check.h"
 #include "res/linked_resources.h"
+#include "terminal/termscreen.h"
 
 namespace zovtest {
 
@@ -103,6 +105,48 @@ bool EntryLooksMarked(Driver& d, HWND hwndMain, int i, int nRows) {
   RECT rc = EntryCell(hwndMain, i, nRows);
   int nDark = d.CountPixels(rc, RGB(0, 0, 0));
   return nDark * 2 > (rc.right - rc.left) * (rc.bottom - rc.top);
+}
+
+namespace {
+
+// A user clicks the main window before reaching for its menu.
+void ChooseMainMenu(Driver& d, char chPopup, char chItem) {
+  SetActiveWindow(MainWindow(d));
+  d.Settle();
+  ChooseMenu(d, chPopup, chItem);
+}
+
+}  // namespace
+
+void View(Driver& d) { ChooseMainMenu(d, 'A', 'V'); }
+
+std::vector<HWND> Viewers(Driver& d) {
+  std::vector<HWND> views;
+  for (HWND h : d.TopLevelWindows()) {
+    char szClass[16] = "";
+    GetClassName(h, szClass, sizeof szClass);
+    if (strcmp(szClass, "Zov1View") == 0 && IsWindowVisible(h))
+      views.push_back(h);
+  }
+  return views;
+}
+
+HWND OpenTerminal(Driver& d) {
+  ChooseMainMenu(d, 'T', 'S');
+  HWND hTerm = d.FindWindow("Zov1Term", "IBM Host Session");
+  EXPECT_TRUE(hTerm) << "no terminal window";
+  return hTerm;
+}
+
+void Tick(Driver& d) { d.AdvanceClock(100); }
+
+std::string ScreenRow(int i) { return std::string(achScreen[i], SCREEN_COLS); }
+
+int InkInCell(Driver& d, HWND hTerm, int row, int col) {
+  POINT pt{xMargin + col * cxChar, yMargin + row * cyLine};
+  ClientToScreen(hTerm, &pt);
+  return d.CountPixels(RECT{pt.x, pt.y, pt.x + cxChar, pt.y + cyLine},
+                       RGB(0, 0, 0));
 }
 
 }  // namespace zovtest

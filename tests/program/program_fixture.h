@@ -1,10 +1,12 @@
 // Running the real program on the headless desktop, as a user would: in a
 // folder of its own, with its port on a pseudo-terminal whose other end the
-// test plays as the host.
+// test plays as the host; the windows it opens, as a user opens and sees
+// them.
 #pragma once
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "pty_host.h"
 #include "test_support.h"
@@ -63,5 +65,20 @@ void ChooseMenu(Driver& d, char chPopup, char chItem);
 RECT EntryCell(HWND hwndMain, int i, int nRows);
 // Whether the entry's cells are drawn marked (dark background).
 bool EntryLooksMarked(Driver& d, HWND hwndMain, int i, int nRows);
+
+// "View" from the Actions menu, with the main window active.
+void View(Driver& d);
+// The viewer windows shown on the desktop.
+std::vector<HWND> Viewers(Driver& d);
+
+// "Session" from the Terminal menu, with the main window active; the
+// terminal window it opened.
+HWND OpenTerminal(Driver& d);
+// One tick of the terminal's timer.
+void Tick(Driver& d);
+// Row i of the terminal's screen, its 80 characters.
+std::string ScreenRow(int i);
+// Dark pixels of the cell at (row, col) of the terminal's client area.
+int InkInCell(Driver& d, HWND hTerm, int row, int col);
 
 }  // namespace zovtest

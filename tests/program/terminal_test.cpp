@@ -13,28 +13,6 @@
 namespace zovtest {
 namespace {
 
-HWND OpenTerminal(Driver& d) {
-  SetActiveWindow(MainWindow(d));
-  d.Settle();
-  ChooseMenu(d, 'T', 'S');
-  HWND hTerm = d.FindWindow("Zov1Term", "IBM Host Session");
-  EXPECT_TRUE(hTerm);
-  return hTerm;
-}
-
-// One tick of the terminal's timer.
-void Tick(Driver& d) { d.AdvanceClock(100); }
-
-std::string Row(int i) { return std::string(achScreen[i], 80); }
-
-// Dark pixels of the cell at (row, col) of the terminal's client area.
-int InkInCell(Driver& d, HWND hTerm, int row, int col) {
-  POINT pt{xMargin + col * cxChar, yMargin + row * cyLine};
-  ClientToScreen(hTerm, &pt);
-  return d.CountPixels(RECT{pt.x, pt.y, pt.x + cxChar, pt.y + cyLine},
-                       RGB(0, 0, 0));
-}
-
 TEST(Terminal, ShowsHostBytesAfterOneTick) {
   ProgramRun run(ListOf(2));
   run.Start([&](Driver& d) {
@@ -63,11 +41,11 @@ TEST(Terminal, ClearReverseVideoAndLineEnds) {
     HWND hTerm = OpenTerminal(d);
     run.host.Send("junk\033[2J\033[7mR\033[0mN\r\nxy\033[3;1HB\r\n");
     Tick(d);
-    EXPECT_EQ(Row(0), "RN" + std::string(78, ' '));
-    EXPECT_EQ(Row(1), "xy" + std::string(78, ' '));
+    EXPECT_EQ(ScreenRow(0), "RN" + std::string(78, ' '));
+    EXPECT_EQ(ScreenRow(1), "xy" + std::string(78, ' '));
     // CR LF blanked row 3 as the cursor reached it.
-    EXPECT_EQ(Row(3), std::string(80, ' '));
-    EXPECT_EQ(Row(2), "B" + std::string(79, ' '));
+    EXPECT_EQ(ScreenRow(3), std::string(80, ' '));
+    EXPECT_EQ(ScreenRow(2), "B" + std::string(79, ' '));
     // The reverse cell is mostly dark, the normal one mostly light.
     int cCell = cxChar * cyLine;
     EXPECT_GT(InkInCell(d, hTerm, 0, 0) * 2, cCell);
@@ -152,7 +130,7 @@ TEST(Terminal, TheScreenSurvivesClosingTheWindow) {
     run.host.Send("!");  // waits in the port while no window reads it
     hTerm = OpenTerminal(d);
     EXPECT_GT(InkInCell(d, hTerm, 4, 9), 0);
-    EXPECT_EQ(Row(4).substr(9, 4), "KEPT");
+    EXPECT_EQ(ScreenRow(4).substr(9, 4), "KEPT");
     Tick(d);
     EXPECT_EQ(achScreen[4][13], '!');
     EXPECT_GT(InkInCell(d, hTerm, 4, 13), 0);

@@ -20,28 +20,14 @@ void WriteItems(const TempDir& dir, int n, int nLines = 3) {
     for (int l = 0; l < nLines; l++)
       text +=
           "item " + std::to_string(i) + " line " + std::to_string(l) + "\r\n";
-    char szName[16];
+    char szName[32];  // room for any int, so the name is never cut
     snprintf(szName, sizeof szName, "ITEM%02d.TXT", i);
     dir.Write(szName, text);
   }
 }
 
-std::vector<HWND> Viewers(Driver& d) {
-  std::vector<HWND> views;
-  for (HWND h : d.TopLevelWindows())
-    if (TextOf(h).rfind("Farl", 0) == 0 && IsWindowVisible(h))
-      views.push_back(h);
-  return views;
-}
-
 HWND EditOf(Driver& d, HWND hView) {
   return d.FindChild(hView, "edit", nullptr);
-}
-
-void View(Driver& d) {
-  SetActiveWindow(MainWindow(d));
-  d.Settle();
-  ChooseMenu(d, 'A', 'V');
 }
 
 TEST(Viewer, ShowsTheMarkedItemsOneAfterAnotherAndThenCloses) {

@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include "test_desktop.h"
+
 namespace zovtest {
 
 TempDir::TempDir() {
@@ -49,11 +51,14 @@ std::optional<Box> TopMessageBox(Driver& d) {
 
 namespace {
 
+constexpr char kCallerClass[] = "ZovTestCaller";
+constexpr unsigned WM_CALL = WM_USER;
+
 const std::function<void(HWND)>* pCallee;
 bool fCallDone;
 
 LONG CallerWndProc(HWND hwnd, unsigned msg, WORD wParam, LONG lParam) {
-  if (msg == WM_USER) {
+  if (msg == WM_CALL) {
     (*pCallee)(hwnd);
     fCallDone = true;
     return 0;
@@ -63,26 +68,35 @@ LONG CallerWndProc(HWND hwnd, unsigned msg, WORD wParam, LONG lParam) {
 
 }  // namespace
 
-std::vector<Box> CallInMessageLoop(const std::function<void(HWND)>& fn) {
+HWND CreateCallerWindow(const char* pszTitle, int cx, int cy) {
+  RegisterTestClass(kCallerClass, CallerWndProc);
+  return CreateWindow(kCallerClass, pszTitle, WS_OVERLAPPEDWINDOW, 0, 0, cx, cy,
+                      0, 0, 1, NULL);
+}
+
+std::optional<std::vector<Box>> CallInWindow(
+    Driver& d, HWND hwndCaller, const std::function<void(HWND)>& fn) {
   std::vector<Box> boxes;
   pCallee = &fn;
   fCallDone = false;
+  PostMessage(hwndCaller, WM_CALL, 0, 0);
+  d.Settle();
+  while (!fCallDone) {
+    auto box = TopMessageBox(d);
+    if (!box) return std::nullopt;
+    boxes.push_back(*box);
+    d.Key(VK_RETURN, '\r');
+  }
+  return boxes;
+}
+
+std::vector<Box> CallInMessageLoop(const std::function<void(HWND)>& fn) {
+  std::vector<Box> boxes;
   wpl::headless::Run(wpl::headless::MessageLoop, [&](Driver& d) {
-    WNDCLASS wc = {};
-    wc.lpfnWndProc = CallerWndProc;
-    wc.hInstance = 1;
-    wc.lpszClassName = "ZovTestCaller";
-    RegisterClass(&wc);  // a second run finds it registered
-    HWND hwnd = CreateWindow("ZovTestCaller", "caller", WS_OVERLAPPEDWINDOW, 0,
-                             0, 200, 100, 0, 0, 1, NULL);
-    PostMessage(hwnd, WM_USER, 0, 0);
-    d.Settle();
-    while (!fCallDone) {
-      auto box = TopMessageBox(d);
-      ASSERT_TRUE(box) << "the call waits, but shows no message box";
-      boxes.push_back(*box);
-      d.Key(VK_RETURN, '\r');
-    }
+    HWND hwnd = CreateCallerWindow("caller", 200, 100);
+    auto answered = CallInWindow(d, hwnd, fn);
+    ASSERT_TRUE(answered) << "the call waits, but shows no message box";
+    boxes = std::move(*answered);
     DestroyWindow(hwnd);
     PostQuitMessage(0);
     d.Settle();

@@ -40,9 +40,17 @@ struct Box {
 };
 std::optional<Box> TopMessageBox(Driver& d);
 
-// Calls fn inside a message loop on a window of its own, so that the
-// message boxes it shows run as they would in the program, and closes each
-// box with Enter.  Returns the boxes in the order they appeared.
+// A hidden window whose procedure runs the calls of CallInWindow.
+HWND CreateCallerWindow(const char* pszTitle, int cx, int cy);
+
+// Calls fn(hwndCaller) inside the message loop, on hwndCaller (made by
+// CreateCallerWindow), so that the message boxes it shows run as they would
+// in the program, and closes each box with Enter.  Returns the boxes in the
+// order they appeared; nothing when the call waits without showing one.
+std::optional<std::vector<Box>> CallInWindow(
+    Driver& d, HWND hwndCaller, const std::function<void(HWND)>& fn);
+
+// CallInWindow on a desktop and a caller window of its own.
 std::vector<Box> CallInMessageLoop(const std::function<void(HWND)>& fn);
 
 }  // namespace zovtest
