@@ -14,21 +14,8 @@ extern "C" int LLVMFuzzerRunDriver(int* argc, char*** argv,
 namespace zovfuzz {
 namespace {
 
-constexpr unsigned WM_FUZZ_CALL = WM_USER;
-
 wpl::headless::Driver* pDriver;
 HWND hwndOwner;
-const std::function<void(HWND)>* pCall;
-bool fCallDone;
-
-LONG OwnerWndProc(HWND hwnd, unsigned msg, WORD wParam, LONG lParam) {
-  if (msg == WM_FUZZ_CALL) {
-    (*pCall)(hwnd);
-    fCallDone = true;
-    return 0;
-  }
-  return DefWindowProc(hwnd, msg, wParam, lParam);
-}
 
 // The readers open their files in the current directory, which becomes a
 // scratch directory; the paths on the command line (corpora, artifacts,
@@ -74,13 +61,7 @@ int RunFuzzer(int* argc, char*** argv, SetupProc pfnSetup, InputProc pfnInput) {
   int result = 0;
   wpl::headless::Run(wpl::headless::MessageLoop, [&](wpl::headless::Driver& d) {
     pDriver = &d;
-    WNDCLASS wc = {};
-    wc.lpfnWndProc = OwnerWndProc;
-    wc.hInstance = 1;
-    wc.lpszClassName = "ZovFuzzOwner";
-    RegisterClass(&wc);
-    hwndOwner = CreateWindow("ZovFuzzOwner", "fuzz", WS_OVERLAPPEDWINDOW, 0, 0,
-                             400, 300, 0, 0, 1, NULL);
+    hwndOwner = zovtest::CreateCallerWindow("fuzz", 400, 300);
     pfnSetup(hwndOwner);
     d.Settle();
     result = LLVMFuzzerRunDriver(&argcAbsolute, &ppArgv, pfnInput);
@@ -90,18 +71,11 @@ int RunFuzzer(int* argc, char*** argv, SetupProc pfnSetup, InputProc pfnInput) {
 
 std::vector<std::string> CallInMessageLoop(
     const std::function<void(HWND)>& fn) {
-  std::vector<std::string> boxes;
-  pCall = &fn;
-  fCallDone = false;
-  PostMessage(hwndOwner, WM_FUZZ_CALL, 0, 0);
-  pDriver->Settle();
-  while (!fCallDone) {
-    auto box = zovtest::TopMessageBox(*pDriver);
-    if (!box) Finding("the call waits, but shows no message box");
-    boxes.push_back(box->text);
-    pDriver->Key(VK_RETURN, '\r');
-  }
-  return boxes;
+  auto boxes = zovtest::CallInWindow(*pDriver, hwndOwner, fn);
+  if (!boxes) Finding("the call waits, but shows no message box");
+  std::vector<std::string> texts;
+  for (const zovtest::Box& box : *boxes) texts.push_back(box.text);
+  return texts;
 }
 
 void WriteFile(const std::string& name, const uint8_t* data, size_t size) {
