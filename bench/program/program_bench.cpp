@@ -77,6 +77,22 @@ bool Run(benchmark::State& state, const zovbench::Files& files,
   return true;
 }
 
+// Runs the script in a fresh program with the terminal window open.
+bool RunInTerminal(benchmark::State& state,
+                   const zovbench::ProgramScript& script,
+                   zovbench::ChildResult& result) {
+  return Run(
+      state, ListFiles(),
+      [&script](Session& s) {
+        if (!zovtest::OpenTerminal(s.d)) {
+          s.error = "no terminal window";
+          return;
+        }
+        script(s);
+      },
+      result);
+}
+
 void BM_StartUp(benchmark::State& state) {
   for (auto _ : state) {
     const Clock::time_point t0 = Clock::now();
@@ -106,13 +122,9 @@ BENCHMARK(BM_StartUp)
 void BM_IdleTerminal(benchmark::State& state) {
   for (auto _ : state) {
     zovbench::ChildResult r;
-    const bool ok = Run(
-        state, ListFiles(),
+    const bool ok = RunInTerminal(
+        state,
         [](Session& s) {
-          if (!zovtest::OpenTerminal(s.d)) {
-            s.error = "no terminal window";
-            return;
-          }
           zovtest::Tick(s.d);
           const double cpu0 = CpuSeconds();
           s.d.AdvanceClock(10000);
@@ -144,13 +156,9 @@ void BM_Line(benchmark::State& state) {
   const size_t bytesPerTick = size_t(state.range(0)) / 10 / 10;
   for (auto _ : state) {
     zovbench::ChildResult r;
-    const bool ok = Run(
-        state, ListFiles(),
+    const bool ok = RunInTerminal(
+        state,
         [bytesPerTick](Session& s) {
-          if (!zovtest::OpenTerminal(s.d)) {
-            s.error = "no terminal window";
-            return;
-          }
           zovbench::HostLines lines;
           double cpu = 0;
           for (int i = 0; i < kTicksIn10s; i++) {
@@ -182,13 +190,9 @@ BENCHMARK(BM_Line)
 void BM_LineFlood(benchmark::State& state) {
   for (auto _ : state) {
     zovbench::ChildResult r;
-    const bool ok = Run(
-        state, ListFiles(),
+    const bool ok = RunInTerminal(
+        state,
         [](Session& s) {
-          if (!zovtest::OpenTerminal(s.d)) {
-            s.error = "no terminal window";
-            return;
-          }
           zovbench::HostLines lines;
           double cpu = 0;
           const Clock::time_point t0 = Clock::now();
