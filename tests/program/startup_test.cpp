@@ -83,5 +83,30 @@ TEST(Startup, ExitAndCloseEndTheProgramWithCodeZero) {
   }
 }
 
+// The port is closed when the main window goes and when the session ends,
+// so the line is free for the next program on it.
+TEST(Startup, ExitAndTheEndOfTheSessionReleaseThePort) {
+  for (bool fExit : {true, false}) {
+    ProgramRun run(ListOf(2));
+    run.Start(
+        [fExit](Driver& d) {
+          EXPECT_EQ(OpenComm("COM1", 256, 256), IE_OPEN);
+          if (fExit)
+            ChooseMenu(d, 'C', 'X');
+          else
+            d.RequestClose();
+          EXPECT_FALSE(d.ProgramRunning());
+          const int nCid = OpenComm("COM1", 256, 256);
+          EXPECT_GE(nCid, 0) << (fExit ? "Exit" : "end of session");
+          if (nCid >= 0) CloseComm(nCid);
+        },
+        [fExit](const wpl::headless::Result& result) {
+          EXPECT_EQ(result.outcome, fExit
+                                        ? wpl::headless::Outcome::Returned
+                                        : wpl::headless::Outcome::SessionEnded);
+        });
+  }
+}
+
 }  // namespace
 }  // namespace zovtest

@@ -54,6 +54,39 @@ TEST(Terminal, ClearReverseVideoAndLineEnds) {
   });
 }
 
+// Reverse video stays on from one tick's bytes to the next; a repaint draws
+// every row in the normal colours.
+TEST(Terminal, ReverseVideoLastsAcrossTicksButNotARepaint) {
+  ProgramRun run(ListOf(2));
+  run.Start([&](Driver& d) {
+    HWND hTerm = OpenTerminal(d);
+    const int cCell = cxChar * cyLine;
+    run.host.Send("\033[2J\033[7mA");
+    Tick(d);
+    run.host.Send("B");
+    Tick(d);
+    run.host.Send("\033[mC");
+    Tick(d);
+    EXPECT_EQ(ScreenRow(0).substr(0, 3), "ABC");
+    EXPECT_GT(InkInCell(d, hTerm, 0, 0) * 2, cCell);
+    EXPECT_GT(InkInCell(d, hTerm, 0, 1) * 2, cCell);
+    EXPECT_LT(InkInCell(d, hTerm, 0, 2) * 2, cCell);
+    // An untouched cell shows what the tick left: normal paper.
+    EXPECT_EQ(InkInCell(d, hTerm, 5, 5), 0);
+
+    run.host.Send("\033[7m");
+    Tick(d);
+    InvalidateRect(hTerm, nullptr, TRUE);
+    d.Settle();
+    for (int col : {0, 1, 2}) EXPECT_LT(InkInCell(d, hTerm, 0, col) * 2, cCell);
+    EXPECT_EQ(InkInCell(d, hTerm, 5, 5), 0);
+    // The mode itself survives the repaint.
+    run.host.Send("D");
+    Tick(d);
+    EXPECT_GT(InkInCell(d, hTerm, 0, 3) * 2, cCell);
+  });
+}
+
 TEST(Terminal, EveryKeyOfTheTableSendsItsBytes) {
   const struct {
     WORD vk;
