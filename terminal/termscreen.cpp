@@ -128,6 +128,16 @@ void TermNormalColors() {
   SetBkColor(hdcTerm, crBk);
 }
 
+void TermBeginBatch() {
+  crText = GetTextColor(hdcTerm);
+  crBk = GetBkColor(hdcTerm);
+  if (fReverse) TermReverseColors();
+}
+
+void TermEndBatch() {
+  if (fReverse) TermNormalColors();
+}
+
 static void MoveCaret() {
   xCaret = xMargin + nCol * cxChar;
   yCaret = yMargin + nRow * cyLine;

@@ -79,3 +79,8 @@ constexpr short CARET_HEIGHT = 3;
 void TermSetCaretPos();
 void TermReverseColors();
 void TermNormalColors();
+// A batch of host bytes drawn on hdcTerm starts by taking the context's
+// colours as the normal ones and putting back reverse video if the host
+// left it on; its end leaves the context in the normal colours.
+void TermBeginBatch();
+void TermEndBatch();

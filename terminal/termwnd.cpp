@@ -85,14 +85,12 @@ static void PollHost(HWND hWnd) {
     if (!fAny) {
       fAny = TRUE;
       HideCaret(hWnd);
-      crText = GetTextColor(hdcTerm);
-      crBk = GetBkColor(hdcTerm);
-      if (fReverse) TermReverseColors();
+      TermBeginBatch();
     }
     TermProcessChar((BYTE)(ch & 0x7F));
   }
   if (fAny) {
-    if (fReverse) TermNormalColors();
+    TermEndBatch();
     TermSetCaretPos();
     ShowCaret(hWnd);
   }

@@ -1,6 +1,5 @@
 #include "our_terminal.h"
 
-#include "app/globals.h"
 #include "gdi/gdi_internal.h"
 #include "terminal/termscreen.h"
 
@@ -23,11 +22,9 @@ OurTerminal::~OurTerminal() {
 
 void OurTerminal::Feed(std::string_view bytes) {
   hdcTerm = hdc_;
-  crText = GetTextColor(hdcTerm);
-  crBk = GetBkColor(hdcTerm);
-  if (fReverse) TermReverseColors();
+  TermBeginBatch();
   for (char ch : bytes) TermProcessChar((BYTE)(ch & 0x7F));
-  if (fReverse) TermNormalColors();
+  TermEndBatch();
 }
 
 }  // namespace zovbench

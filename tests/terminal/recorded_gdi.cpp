@@ -27,6 +27,10 @@ DWORD SetBkColor(HDC, DWORD crColor) {
   return crOld;
 }
 
+DWORD GetTextColor(HDC) { return recorded.crText; }
+
+DWORD GetBkColor(HDC) { return recorded.crBk; }
+
 void SetCaretPos(int x, int y) {
   recorded.xCaretSet = x;
   recorded.yCaretSet = y;

@@ -52,11 +52,9 @@ HeadlessTerminal::~HeadlessTerminal() {
 
 void HeadlessTerminal::Feed(std::string_view bytes) {
   hdcTerm = hdc_;
-  crText = GetTextColor(hdc_);
-  crBk = GetBkColor(hdc_);
-  if (fReverse) TermReverseColors();
+  TermBeginBatch();
   for (char ch : bytes) TermProcessChar((BYTE)(ch & 0x7F));
-  if (fReverse) TermNormalColors();
+  TermEndBatch();
 }
 
 const wpl::Surface& HeadlessTerminal::Pixels() const {
