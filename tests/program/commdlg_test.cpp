@@ -60,6 +60,35 @@ TEST(CommOptions, ShowsTheStartSettings) {
   });
 }
 
+// OK repaints the whole main window with erasing; Cancel leaves it as it
+// was.  A black mark drawn away from where the dialog lies shows which.
+TEST(CommOptions, OkRepaintsTheMainWindowCancelLeavesIt) {
+  for (bool fOk : {true, false}) {
+    ProgramRun run(ListOf(2));
+    run.Start([fOk](Driver& d) {
+      HWND hMain = MainWindow(d);
+      RECT rc;
+      GetClientRect(hMain, &rc);
+      POINT pt{rc.right - 24, rc.bottom - 12};
+      HDC hdc = GetDC(hMain);
+      PatBlt(hdc, pt.x, pt.y, 16, 8, BLACKNESS);
+      ReleaseDC(hMain, hdc);
+      ClientToScreen(hMain, &pt);
+      const RECT rcMark{pt.x, pt.y, pt.x + 16, pt.y + 8};
+      ASSERT_EQ(d.CountPixels(rcMark, RGB(0, 0, 0)), 16 * 8);
+
+      HWND hDlg = OpenCommOptions(d);
+      if (fOk)
+        d.Key(VK_RETURN, '\r');
+      else
+        d.Key(VK_ESCAPE, 27);
+      ASSERT_FALSE(IsWindow(hDlg));
+      EXPECT_EQ(d.CountPixels(rcMark, RGB(0, 0, 0)), fOk ? 0 : 16 * 8)
+          << (fOk ? "OK" : "Cancel");
+    });
+  }
+}
+
 // Choosing COM2 only builds its settings; the open COM1 line keeps its own.
 TEST(CommOptions, OkWithCom2KeepsTheOpenLineAsItWas) {
   ProgramRun run(ListOf(2));
