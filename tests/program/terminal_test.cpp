@@ -54,6 +54,44 @@ TEST(Terminal, ClearReverseVideoAndLineEnds) {
   });
 }
 
+// The caret is a solid bar as wide as a cell and three pixels high on the
+// bottom of the cursor's cell.  It goes with the focus, and comes back
+// unplaced: only a tick that processed bytes puts it on the cursor again.
+TEST(Terminal, TheCaretIsACellWideBarThatGoesWithTheFocus) {
+  ProgramRun run(ListOf(2));
+  run.Start([&](Driver& d) {
+    HWND hTerm = OpenTerminal(d);
+    auto blackIn = [&](int x, int y, int cx, int cy) {
+      POINT pt{x, y};
+      ClientToScreen(hTerm, &pt);
+      return d.CountPixels(RECT{pt.x, pt.y, pt.x + cx, pt.y + cy},
+                           RGB(0, 0, 0));
+    };
+    const int x = xMargin + 4 * cxChar;
+    const int yBar = yMargin + 2 * cyLine + cyLine - CARET_HEIGHT;
+    auto bar = [&] { return blackIn(x, yBar, cxChar, CARET_HEIGHT); };
+    auto aroundBar = [&] {
+      return blackIn(x - 1, yBar - 1, cxChar + 2, CARET_HEIGHT + 2) - bar();
+    };
+    run.host.Send("\033[2J\033[3;5H");
+    Tick(d);
+    EXPECT_EQ(bar(), cxChar * CARET_HEIGHT);
+    EXPECT_EQ(aroundBar(), 0);
+
+    SetActiveWindow(MainWindow(d));
+    d.Settle();
+    EXPECT_EQ(bar(), 0);
+
+    SetActiveWindow(hTerm);
+    d.Settle();
+    Tick(d);
+    EXPECT_EQ(bar(), 0);
+    run.host.Send("\b\033[C");
+    Tick(d);
+    EXPECT_EQ(bar(), cxChar * CARET_HEIGHT);
+  });
+}
+
 // Reverse video stays on from one tick's bytes to the next; a repaint draws
 // every row in the normal colours.
 TEST(Terminal, ReverseVideoLastsAcrossTicksButNotARepaint) {
