@@ -3,6 +3,9 @@
 
 #include <cstdio>
 #include <set>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "app/globals.h"
 #include "app/zov1ids.h"
@@ -79,11 +82,62 @@ TEST(Viewer, SkipsAMissingItemWithItsMessage) {
     ASSERT_TRUE(box);
     EXPECT_EQ(box->text, "Cannot open file ITEM00.TXT");
     EXPECT_EQ(box->caption, "Farl");
+    // Until an item replaces it, the edit control shows its slot and handle.
+    char szFirst[40];
+    snprintf(szFirst, sizeof szFirst, "hWndEdits[0] = %5d\r\n       ",
+             hWndEdits[0]);
+    EXPECT_EQ(TextOf(hWndEdits[0]), szFirst);
     d.Key(VK_RETURN, '\r');
     auto views = Viewers(d);
     ASSERT_EQ(views.size(), 1u);
     EXPECT_EQ(TextOf(views[0]), "Farl - Viewing TXT    ITEM02  ");
     EXPECT_EQ(afSelected[0], 0);
+  });
+}
+
+// The Items menu in its order; only Next Item and Exit do anything.  The
+// focus goes on to the edit control whenever the viewer gets it.
+TEST(Viewer, ItemsMenuAndFocus) {
+  ProgramRun run(ListOf(3));
+  WriteItems(run.dir, 3);
+  run.Start([](Driver& d) {
+    View(d);
+    auto views = Viewers(d);
+    ASSERT_EQ(views.size(), 1u);
+    HWND hView = views[0];
+    HWND hEdit = EditOf(d, hView);
+    EXPECT_EQ(GetFocus(), hEdit);
+
+    HMENU hItems = GetSubMenu(GetMenu(hView), 0);
+    const std::vector<std::pair<WORD, std::string>> want = {
+        {205, "&Next Item"}, {0, ""},          {201, "&Append"},
+        {202, "&Edit"},      {203, "&Forget"}, {0, ""},
+        {204, "&Create"},    {0, ""},          {206, "E&xit"}};
+    ASSERT_EQ(GetMenuItemCount(hItems), (int)want.size());
+    for (int i = 0; i < (int)want.size(); i++) {
+      char sz[32] = "";
+      GetMenuString(hItems, i, sz, sizeof sz, MF_BYPOSITION);
+      EXPECT_EQ(GetMenuItemID(hItems, i), want[i].first) << i;
+      EXPECT_EQ(sz, want[i].second) << i;
+    }
+
+    const std::string text = TextOf(hEdit);
+    for (char chItem : {'A', 'E', 'F', 'C'}) {
+      ChooseMenu(d, 'I', chItem);
+      EXPECT_FALSE(TopMessageBox(d)) << chItem;
+      EXPECT_TRUE(IsWindow(hView)) << chItem;
+      EXPECT_EQ(TextOf(hView), "Farl - Viewing TXT    ITEM00  ") << chItem;
+      EXPECT_EQ(TextOf(hEdit), text) << chItem;
+    }
+    EXPECT_EQ(afSelected[2], 1);
+
+    SetActiveWindow(MainWindow(d));
+    d.Settle();
+    SetActiveWindow(hView);
+    d.Settle();
+    EXPECT_EQ(GetFocus(), hEdit);
+    ChooseMenu(d, 'I', 'X');
+    EXPECT_FALSE(IsWindow(hView));
   });
 }
 
