@@ -54,6 +54,48 @@ TEST(ListWindow, ClicksOutsideTheEntriesChangeNothing) {
   });
 }
 
+// Every click on the grid of rows and columns repaints, even one below the
+// last entry of the last column; a click in the gap between columns does
+// not.  A black mark over the blank last cell of an unmarked entry shows
+// whether the entries were drawn again.
+TEST(ListWindow, ClicksOnTheGridRepaintClicksInTheGapDoNot) {
+  struct Case {
+    const char* what;
+    int iEntry;   // the click lands in this entry's cell of the grid
+    bool fInGap;  // in the gap right of that cell, else at its centre
+    bool fRepaints;
+  };
+  const Case aCases[] = {
+      {"the gap after entry 1", 1, true, false},
+      {"below the last entry of the last column", 5, false, true},
+  };
+  for (const Case& c : aCases) {
+    ProgramRun run(ListOf(5));
+    run.Start([&c](Driver& d) {
+      HWND hwnd = MainWindow(d);
+      SetClientHeight(d, hwnd, yMargin + 3 * cyLine + cyLine / 2);
+      RECT rcMark = EntryCell(hwnd, 4, 3);
+      rcMark.left = rcMark.right - cxChar;
+      POINT pt{rcMark.left, rcMark.top};
+      ScreenToClient(hwnd, &pt);
+      HDC hdc = GetDC(hwnd);
+      PatBlt(hdc, pt.x, pt.y, cxChar, cyLine, BLACKNESS);
+      ReleaseDC(hwnd, hdc);
+      const int cMark = cxChar * cyLine;
+      ASSERT_EQ(d.CountPixels(rcMark, RGB(0, 0, 0)), cMark);
+
+      RECT rc = EntryCell(hwnd, c.iEntry, 3);
+      POINT ptClick{c.fInGap ? rc.right + cxChar : (rc.left + rc.right) / 2,
+                    rc.top + 2};
+      d.Click(ptClick.x, ptClick.y);
+      for (int i = 0; i < 5; i++)
+        EXPECT_EQ(afSelected[i], i == 0 || i == 2) << c.what << ", " << i;
+      EXPECT_EQ(d.CountPixels(rcMark, RGB(0, 0, 0)), c.fRepaints ? 0 : cMark)
+          << c.what;
+    });
+  }
+}
+
 TEST(ListWindow, ThreeRowsMakeColumnsOfThree) {
   ProgramRun run(ListOf(8));
   run.Start([](Driver& d) {
