@@ -1,5 +1,6 @@
 // TextOut per character: a terminal row at a time and one character at a
-// time, opaque and transparent, on a window-sized surface.
+// time, opaque and transparent, on a window-sized surface; and the floor
+// under all drawing, a plain fill of that surface.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -48,6 +49,21 @@ void BM_TextOutOneChar(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_TextOutOneChar);
+
+// How fast pixels can be written at all: the whole surface in one colour,
+// alternating so that no fill finds its pixels already set.
+void BM_FillSurface(benchmark::State& state) {
+  Screen screen;
+  uint32_t pixel = 0;
+  for (auto _ : state) {
+    screen.surface.Fill(screen.surface.Bounds(), pixel);
+    pixel ^= 0xFFFFFF;
+    benchmark::ClobberMemory();
+  }
+  state.SetBytesProcessed(state.iterations() *
+                          int64_t(screen.surface.px.size() * sizeof(uint32_t)));
+}
+BENCHMARK(BM_FillSurface);
 
 }  // namespace
 
