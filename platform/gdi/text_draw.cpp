@@ -7,16 +7,6 @@
 
 namespace wpl::gdi {
 
-void DrawTextRun(DC& dc, int x, int y, const char* text, int n,
-                 const RECT& rcClip) {
-  if (RectEmpty(rcClip)) return;  // nothing of it can show
-  const GlyphFont::Colors colors{DevicePixel(dc, dc.state.crText),
-                                 DevicePixel(dc, dc.state.crBk),
-                                 dc.state.bkMode == OPAQUE, dc.mono};
-  SystemFont().Draw(*dc.surface, x + dc.origin.x, y + dc.origin.y, text, n,
-                    colors, rcClip);
-}
-
 void UnderlineCells(DC& dc, int x, int y, int first, int count,
                     const RECT& rcClip) {
   const FontMetrics& m = SystemFontMetrics();
