@@ -1,0 +1,130 @@
+// The KERNEL file and memory functions the list and item readers build on,
+// on their own: what OpenFile answers and fills in, reads and seeks at the
+// ends of a file, and blocks that start zeroed and count their locks.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <string>
+
+#include "kernel/memory.h"
+#include "test_support.h"
+#include "windows.h"
+
+namespace {
+
+using zovtest::TempDir;
+
+struct OpenCase {
+  const char* what;
+  const char* pszName;  // as the program passes it
+  WORD wStyle;
+  bool fOpens;
+  WORD nErrCode;
+  const char* pszPathEnd;  // how of.szPathName ends ("" for no check)
+};
+
+TEST(KernelFiles, OpenFileAnswersAndFillsInItsStructure) {
+  TempDir dir;
+  dir.Write("Notes.Txt", "hello");
+  ASSERT_EQ(mkdir("ADIR", 0755), 0);
+  ASSERT_EQ(mkfifo("PIPE", 0644), 0);
+  const OpenCase aCases[] = {
+      {"the same name", "Notes.Txt", OF_READ, true, 0, "/Notes.Txt"},
+      {"another case", "NOTES.TXT", OF_READ, true, 0, "/Notes.Txt"},
+      {"a missing file", "MISSING.TXT", OF_READ, false, 2, "MISSING.TXT"},
+      {"a file as a folder", "Notes.Txt/X.TXT", OF_READ, false, 3, ""},
+      {"an empty name", "", OF_READ, false, 2, ""},
+      {"a directory", "ADIR", OF_READ, false, 5, "/ADIR"},
+      {"a FIFO, at once", "PIPE", OF_READ, false, 5, "/PIPE"},
+  };
+  for (const OpenCase& c : aCases) {
+    OFSTRUCT of;
+    memset(&of, 0xAA, sizeof of);
+    const int hFile = OpenFile(c.pszName, &of, c.wStyle);
+    EXPECT_EQ(hFile >= 0, c.fOpens) << c.what;
+    EXPECT_EQ(of.nErrCode, c.nErrCode) << c.what;
+    EXPECT_EQ(of.cBytes, sizeof(OFSTRUCT)) << c.what;
+    const std::string path = of.szPathName;
+    const std::string end = c.pszPathEnd;
+    EXPECT_TRUE(path.size() >= end.size() &&
+                path.compare(path.size() - end.size(), end.size(), end) == 0)
+        << c.what << ": " << path;
+    if (hFile >= 0) {
+      EXPECT_EQ(_lclose(hFile), 0) << c.what;
+    }
+  }
+  // OF_EXIST only asks: nothing stays open.
+  OFSTRUCT of;
+  EXPECT_EQ(OpenFile("NOTES.TXT", &of, OF_EXIST), 0);
+}
+
+TEST(KernelFiles, ReadsAndSeeksAtTheEndsOfAFile) {
+  TempDir dir;
+  dir.Write("DATA.TXT", "0123456789");
+  OFSTRUCT of;
+  const int hFile = OpenFile("DATA.TXT", &of, OF_READ);
+  ASSERT_GE(hFile, 0);
+  char sz[32] = "";
+  EXPECT_EQ(_lread(hFile, sz, 4), 4);
+  EXPECT_EQ(std::string(sz, 4), "0123");
+  EXPECT_EQ(_llseek(hFile, 0L, 1), 4);   // where it is
+  EXPECT_EQ(_llseek(hFile, 0L, 2), 10);  // the length
+  EXPECT_EQ(_lread(hFile, sz, 4), 0);    // nothing after the end
+  EXPECT_EQ(_llseek(hFile, 7L, 0), 7);
+  EXPECT_EQ(_lread(hFile, sz, 20), 3);  // only the rest
+  EXPECT_EQ(std::string(sz, 3), "789");
+  EXPECT_EQ(_llseek(hFile, -1L, 0), -1);  // before the start
+  EXPECT_EQ(_lclose(hFile), 0);
+  EXPECT_EQ(_lclose(hFile), HFILE_ERROR);
+  EXPECT_EQ(_lread(hFile, sz, 1), 0xFFFF);
+}
+
+TEST(KernelMemory, BlocksStartZeroedAndCountTheirLocks) {
+  const size_t nGlobals = wpl::kernel::LiveGlobalBlocks();
+  // Fill the heap with a pattern first, so that zeroes are not luck.
+  HANDLE hDirty = GlobalAlloc(GMEM_MOVEABLE, 4096);
+  memset(GlobalLock(hDirty), 0x5A, 4096);
+  GlobalUnlock(hDirty);
+  GlobalFree(hDirty);
+
+  HANDLE hMem = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, 4096);
+  ASSERT_TRUE(hMem);
+  EXPECT_EQ(GlobalSize(hMem), 4096u);
+  LPSTR p = GlobalLock(hMem);
+  ASSERT_TRUE(p);
+  for (int i = 0; i < 4096; i++) ASSERT_EQ(p[i], 0) << i;
+  EXPECT_EQ(GlobalLock(hMem), p);   // the block does not move
+  EXPECT_TRUE(GlobalUnlock(hMem));  // still locked once
+  EXPECT_FALSE(GlobalUnlock(hMem));
+  EXPECT_FALSE(GlobalUnlock(hMem));  // not locked at all
+  EXPECT_EQ(GlobalFree(hMem), 0);
+  EXPECT_EQ(GlobalFree(hMem), hMem);  // already gone
+  EXPECT_EQ(GlobalLock(hMem), nullptr);
+  EXPECT_EQ(wpl::kernel::LiveGlobalBlocks(), nGlobals);
+
+  EXPECT_EQ(GlobalAlloc(GMEM_MOVEABLE, 17ul * 1024 * 1024), 0);
+
+  const size_t nLocals = wpl::kernel::LiveLocalBlocks();
+  HANDLE hLocal = LocalAlloc(LMEM_FIXED, 17);
+  ASSERT_TRUE(hLocal);
+  EXPECT_EQ(LocalSize(hLocal), 17);
+  PSTR psz = LocalLock(hLocal);
+  ASSERT_TRUE(psz);
+  strcpy(psz, "sixteen letters.");
+  EXPECT_STREQ(LocalLock(hLocal), "sixteen letters.");
+  EXPECT_EQ(LocalFree(hLocal), 0);
+  EXPECT_EQ(wpl::kernel::LiveLocalBlocks(), nLocals);
+
+  // The out-of-memory switch the fault tests use.
+  wpl::kernel::SetAllocationLimit(1);
+  HANDLE hOne = GlobalAlloc(GMEM_MOVEABLE, 8);
+  EXPECT_TRUE(hOne);
+  EXPECT_EQ(GlobalAlloc(GMEM_MOVEABLE, 8), 0);
+  EXPECT_EQ(LocalAlloc(LMEM_FIXED, 8), 0);
+  wpl::kernel::SetAllocationLimit(-1);
+  GlobalFree(hOne);
+}
+
+}  // namespace
