@@ -8,7 +8,7 @@ packages=(
   cmake ninja-build pkg-config g++ clang llvm clang-format
   libgtest-dev libgmock-dev libbenchmark-dev
   libfreetype-dev libfontconfig-dev fontconfig fonts-terminus-otb
-  libpng-dev libsdl2-dev
+  libpng-dev libsdl2-dev libx11-dev
   xvfb xdotool x11-utils imagemagick socat
   libvterm-dev libfuzzer-14-dev libclang-rt-14-dev
   python3 valgrind

@@ -205,6 +205,15 @@ TEST(DemoIdle, UsesNoProcessorWhileItWaits) {
       << used << " s of processor in " << seconds << " s";
 }
 
+// The close button of the host window, as a window manager passes it on.
+TEST(DemoHostWindow, ClosingItEndsTheSession) {
+  auto session = StartDemo();
+  ASSERT_TRUE(session);
+  ASSERT_TRUE(session->WaitForWindow("WplDemo", "", kMs));
+  ASSERT_TRUE(session->X().RequestClose(session->Program().Pid()));
+  EXPECT_TRUE(ExitsWith(*session, 0));
+}
+
 class DemoSessionSignal : public testing::TestWithParam<int> {};
 
 TEST_P(DemoSessionSignal, EndsTheSessionCleanly) {

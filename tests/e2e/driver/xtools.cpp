@@ -1,5 +1,7 @@
 #include "xtools.h"
 
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -59,6 +61,69 @@ bool XTools::Screenshot(wpl::Surface* pOut) {
             wpl::gdi::ReadPng(path, *pOut);
   unlink(path);
   return ok;
+}
+
+namespace {
+
+// The process a top-level window says it belongs to (_NET_WM_PID), or 0.
+pid_t WindowPid(Display* dpy, Window w) {
+  Atom type;
+  int format;
+  unsigned long count, after;
+  unsigned char* data = nullptr;
+  pid_t pid = 0;
+  if (XGetWindowProperty(dpy, w, XInternAtom(dpy, "_NET_WM_PID", False), 0, 1,
+                         False, XA_CARDINAL, &type, &format, &count, &after,
+                         &data) == Success &&
+      data && format == 32 && count == 1) {
+    pid = static_cast<pid_t>(*reinterpret_cast<unsigned long*>(data));
+  }
+  if (data) XFree(data);
+  return pid;
+}
+
+bool TakesDeleteWindow(Display* dpy, Window w, Atom deleteWindow) {
+  Atom* protocols = nullptr;
+  int count = 0;
+  bool takes = false;
+  if (XGetWMProtocols(dpy, w, &protocols, &count)) {
+    for (int i = 0; i < count; ++i) takes |= protocols[i] == deleteWindow;
+    XFree(protocols);
+  }
+  return takes;
+}
+
+}  // namespace
+
+bool XTools::RequestClose(pid_t pid) {
+  Display* dpy = XOpenDisplay(display_.c_str());
+  if (!dpy) return false;
+  const Atom wmProtocols = XInternAtom(dpy, "WM_PROTOCOLS", False);
+  const Atom deleteWindow = XInternAtom(dpy, "WM_DELETE_WINDOW", False);
+  Window root, parent;
+  Window* children = nullptr;
+  unsigned count = 0;
+  bool sent = false;
+  if (XQueryTree(dpy, DefaultRootWindow(dpy), &root, &parent, &children,
+                 &count)) {
+    for (unsigned i = 0; i < count; ++i) {
+      if (WindowPid(dpy, children[i]) != pid ||
+          !TakesDeleteWindow(dpy, children[i], deleteWindow)) {
+        continue;
+      }
+      XEvent ev{};
+      ev.xclient.type = ClientMessage;
+      ev.xclient.window = children[i];
+      ev.xclient.message_type = wmProtocols;
+      ev.xclient.format = 32;
+      ev.xclient.data.l[0] = static_cast<long>(deleteWindow);
+      ev.xclient.data.l[1] = CurrentTime;
+      sent |= XSendEvent(dpy, children[i], False, NoEventMask, &ev) != 0;
+    }
+    if (children) XFree(children);
+  }
+  XCloseDisplay(dpy);
+  return sent;
 }
 
 }  // namespace e2e

@@ -1,6 +1,9 @@
 // The X tools a test drives a display with: xdotool for the mouse and the
-// keyboard, ImageMagick's import for a screenshot of the whole display.
+// keyboard, ImageMagick's import for a screenshot of the whole display, and
+// the close request a window manager sends.
 #pragma once
+
+#include <sys/types.h>
 
 #include <string>
 #include <vector>
@@ -23,6 +26,10 @@ class XTools {
   bool Key(const std::string& keys);
   // The whole display; false when the screenshot failed.
   bool Screenshot(wpl::Surface* pOut);
+  // Asks the top-level windows of process pid to close, as a window
+  // manager does when the user clicks a window's close button (the
+  // WM_DELETE_WINDOW protocol); false when no such window takes it.
+  bool RequestClose(pid_t pid);
 
  private:
   bool RunTool(const std::vector<std::string>& argv);
