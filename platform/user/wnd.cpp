@@ -14,6 +14,14 @@ HWND hwndDesktop = 0;
 
 constexpr size_t kMaxHandles = 0x10000;
 
+// Where the windows that are not topmost begin among top-level siblings.
+std::vector<HWND>::iterator BelowTopmost(std::vector<HWND>& sibs) {
+  return std::find_if(sibs.begin(), sibs.end(), [](HWND h) {
+    const Wnd* s = GetWnd(h);
+    return !s || !s->fTopmost;
+  });
+}
+
 }  // namespace
 
 Wnd* GetWnd(HWND hwnd) {
@@ -57,19 +65,12 @@ HWND DesktopHwnd() { return hwndDesktop; }
 void SetDesktopHwnd(HWND hwnd) { hwndDesktop = hwnd; }
 
 void LinkWnd(Wnd& w, HWND hwndParent) {
-  Wnd* parent = GetWnd(hwndParent);
   w.hwndParent = hwndParent;
-  if (!parent) return;
-  auto& sibs = parent->children;
-  if (w.IsChild()) {
-    sibs.push_back(w.hwnd);
-    return;
+  if (!w.IsChild()) {
+    RaiseWnd(w);
+  } else if (Wnd* parent = GetWnd(hwndParent)) {
+    parent->children.push_back(w.hwnd);
   }
-  auto pos = sibs.begin();
-  if (!w.fTopmost) {
-    while (pos != sibs.end() && GetWnd(*pos) && GetWnd(*pos)->fTopmost) ++pos;
-  }
-  sibs.insert(pos, w.hwnd);
 }
 
 void UnlinkWnd(Wnd& w) {
@@ -83,11 +84,8 @@ void RaiseWnd(Wnd& w) {
   if (!parent) return;
   auto& sibs = parent->children;
   std::erase(sibs, w.hwnd);
-  auto pos = sibs.begin();
-  if (!w.IsChild() && !w.fTopmost) {
-    while (pos != sibs.end() && GetWnd(*pos) && GetWnd(*pos)->fTopmost) ++pos;
-  }
-  sibs.insert(pos, w.hwnd);
+  const bool fBelowTopmost = !w.IsChild() && !w.fTopmost;
+  sibs.insert(fBelowTopmost ? BelowTopmost(sibs) : sibs.begin(), w.hwnd);
 }
 
 void LowerWnd(Wnd& w) {
@@ -95,12 +93,7 @@ void LowerWnd(Wnd& w) {
   if (!parent) return;
   auto& sibs = parent->children;
   std::erase(sibs, w.hwnd);
-  auto pos = sibs.end();
-  if (w.fTopmost) {
-    pos = sibs.begin();
-    while (pos != sibs.end() && GetWnd(*pos) && GetWnd(*pos)->fTopmost) ++pos;
-  }
-  sibs.insert(pos, w.hwnd);
+  sibs.insert(w.fTopmost ? BelowTopmost(sibs) : sibs.end(), w.hwnd);
 }
 
 bool IsTopLevel(const Wnd& w) {
