@@ -189,13 +189,7 @@ void ConvertKey(const InputEvent& ev) {
 void QueueInputEvent(const InputEvent& ev) { events.push_back(ev); }
 
 bool TakeInputMessage(const MsgFilter& filter, bool fRemove, MSG* pMsg) {
-  for (auto it = messages.begin(); it != messages.end(); ++it) {
-    if (!filter.Accepts(it->hwnd, it->message)) continue;
-    *pMsg = *it;
-    if (fRemove) messages.erase(it);
-    return true;
-  }
-  return false;
+  return TakeFirst(messages, filter, fRemove, pMsg);
 }
 
 bool ConvertNextInputEvent() {

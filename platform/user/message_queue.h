@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 
 #include "windows.h"
 
@@ -23,6 +24,11 @@ struct MsgFilter {
     return AcceptsWindow(h) && AcceptsMessage(message);
   }
 };
+
+// The first message of a queue that the filter accepts; it leaves the queue
+// when fRemove.
+bool TakeFirst(std::deque<MSG>& queue, const MsgFilter& filter, bool fRemove,
+               MSG* pMsg);
 
 // The backend's clock.
 uint64_t Now();

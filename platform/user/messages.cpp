@@ -40,16 +40,6 @@ void PumpDisplay() {
   while (Backend().WaitEvent(&ev, uint64_t{0})) Accept(ev);
 }
 
-bool TakePosted(const MsgFilter& filter, bool fRemove, MSG* pMsg) {
-  for (auto it = posted.begin(); it != posted.end(); ++it) {
-    if (!filter.Accepts(it->hwnd, it->message)) continue;
-    *pMsg = *it;
-    if (fRemove) posted.erase(it);
-    return true;
-  }
-  return false;
-}
-
 std::optional<uint64_t> Earliest(std::optional<uint64_t> a,
                                  std::optional<uint64_t> b) {
   if (!a) return b;
@@ -67,7 +57,7 @@ bool NextMessage(MSG* pMsg, const MsgFilter& filter, bool fRemove, bool fWait) {
   for (;;) {
     PumpDisplay();
     RunEndSessionIfRequested();
-    if (TakePosted(filter, fRemove, pMsg)) return true;
+    if (TakeFirst(posted, filter, fRemove, pMsg)) return true;
     if (fQuit && filter.hwnd == 0 && filter.AcceptsMessage(WM_QUIT)) {
       if (fRemove) fQuit = false;
       *pMsg = MSG{0, WM_QUIT, static_cast<WORD>(quitCode), 0, 0, POINT{0, 0}};
@@ -88,6 +78,17 @@ bool NextMessage(MSG* pMsg, const MsgFilter& filter, bool fRemove, bool fWait) {
 }
 
 }  // namespace
+
+bool TakeFirst(std::deque<MSG>& queue, const MsgFilter& filter, bool fRemove,
+               MSG* pMsg) {
+  for (auto it = queue.begin(); it != queue.end(); ++it) {
+    if (!filter.Accepts(it->hwnd, it->message)) continue;
+    *pMsg = *it;
+    if (fRemove) queue.erase(it);
+    return true;
+  }
+  return false;
+}
 
 uint64_t Now() { return DesktopOpen() ? Backend().Now() : 0; }
 
