@@ -19,7 +19,6 @@ class ByteReader {
 
   bool Ok() const { return error_.empty(); }
   const std::string& Error() const { return error_; }
-  size_t Offset() const { return pos_; }
   size_t Remaining() const {
     return pos_ < data_.size() ? data_.size() - pos_ : 0;
   }

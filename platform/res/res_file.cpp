@@ -59,8 +59,8 @@ bool ParseEntry(std::span<const uint8_t> file, size_t offset, ResEntry* pOut,
   pOut->name = ReadName(h, "name");
   h.Align(4);
   h.Dword("data version");
-  pOut->memoryFlags = h.Word("memory flags");
-  pOut->language = h.Word("language");
+  h.Word("memory flags");
+  h.Word("language");
   h.Dword("version");
   h.Dword("characteristics");
   if (!h.Ok()) {
@@ -68,7 +68,6 @@ bool ParseEntry(std::span<const uint8_t> file, size_t offset, ResEntry* pOut,
     return false;
   }
   pOut->data = file.subspan(offset + cbHeader, cbData);
-  pOut->offset = offset;
   *pEnd = offset + cbHeader + cbData;
   return true;
 }

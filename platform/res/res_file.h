@@ -3,7 +3,6 @@
 // leading entry that marks the format.
 #pragma once
 
-#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -23,10 +22,7 @@ struct ResName {
 struct ResEntry {
   ResName type;
   ResName name;
-  WORD memoryFlags = 0;
-  WORD language = 0;
   std::span<const uint8_t> data;  // points into the parsed file
-  size_t offset = 0;              // of the entry's header, for messages
 };
 
 // Splits a .res file into its entries (the leading marker left out).
