@@ -62,9 +62,7 @@ std::optional<Overlay> CaretOverlay(HWND hwnd, const RECT& rcClip) {
   Overlay ov;
   ov.rc = RECT{o.x + caret.pos.x, o.y + caret.pos.y,
                o.x + caret.pos.x + caret.cx, o.y + caret.pos.y + caret.cy};
-  RECT client = w->rcClient;
-  const POINT wo = WindowOrigin(*w);
-  OffsetRect(&client, wo.x, wo.y);
+  const RECT client = ClientScreenRect(*w);
   if (!IntersectRect(&ov.rcClip, &client, &rcClip)) return std::nullopt;
   ov.mask = caret.mask ? &*caret.mask : nullptr;
   return ov;

@@ -14,15 +14,6 @@ uint32_t SysPixel(int index) { return PixelFromColor(GetSysColor(index)); }
 
 constexpr uint32_t kBlack = 0x000000;
 
-bool InRect(const RECT& rc, POINT pt) {
-  return pt.x >= rc.left && pt.x < rc.right && pt.y >= rc.top &&
-         pt.y < rc.bottom;
-}
-
-bool Empty(const RECT& rc) {
-  return rc.left >= rc.right || rc.top >= rc.bottom;
-}
-
 // A rectangle's outline, `width` pixels thick, inside it.
 void Outline(Surface& s, const RECT& rc, int width, uint32_t px) {
   s.Fill(RECT{rc.left, rc.top, rc.right, rc.top + width}, px);
@@ -137,13 +128,14 @@ void DrawCaption(Wnd& w, const NcLayout& l) {
               l.rcCaption.bottom + 1},
          kBlack);
   for (const RECT* box : {&l.rcSysBox, &l.rcMinBox, &l.rcMaxBox}) {
-    if (Empty(*box)) continue;
+    if (IsRectEmpty(box)) continue;
     const int x = box == &l.rcSysBox ? box->right : box->left - 1;
     s.Fill(RECT{x, box->top, x + 1, box->bottom}, kBlack);
   }
-  if (!Empty(l.rcSysBox)) DrawSysBox(s, l.rcSysBox);
-  if (!Empty(l.rcMinBox)) DrawMinMaxBox(s, l.rcMinBox, HTREDUCE, false);
-  if (!Empty(l.rcMaxBox)) DrawMinMaxBox(s, l.rcMaxBox, HTZOOM, w.Zoomed());
+  if (!IsRectEmpty(&l.rcSysBox)) DrawSysBox(s, l.rcSysBox);
+  if (!IsRectEmpty(&l.rcMinBox)) DrawMinMaxBox(s, l.rcMinBox, HTREDUCE, false);
+  if (!IsRectEmpty(&l.rcMaxBox))
+    DrawMinMaxBox(s, l.rcMaxBox, HTZOOM, w.Zoomed());
   DrawText(s, l.rcTitle, w.text,
            SysPixel(fActive ? COLOR_CAPTIONTEXT : COLOR_WINDOWTEXT));
 }
@@ -286,7 +278,7 @@ int HitTest(const Wnd& w, POINT ptScreen) {
   if (pt.x < 0 || pt.y < 0 || pt.x >= cx || pt.y >= cy) return HTNOWHERE;
   if (w.Iconic()) return HTCAPTION;
   const NcLayout l = LayOut(w);
-  if (InRect(l.rcClient, pt)) return HTCLIENT;
+  if (PtInRect(&l.rcClient, pt)) return HTCLIENT;
   const int f = l.cxFrame;
   const bool fInFrame =
       pt.x < f || pt.y < f || pt.x >= cx - f || pt.y >= cy - f;
@@ -304,16 +296,16 @@ int HitTest(const Wnd& w, POINT ptScreen) {
     if (pt.y < f) return left ? HTTOPLEFT : right ? HTTOPRIGHT : HTTOP;
     return left ? HTBOTTOMLEFT : right ? HTBOTTOMRIGHT : HTBOTTOM;
   }
-  if (InRect(l.rcSysBox, pt)) return HTSYSMENU;
-  if (InRect(l.rcMinBox, pt)) return HTREDUCE;
-  if (InRect(l.rcMaxBox, pt)) return HTZOOM;
+  if (PtInRect(&l.rcSysBox, pt)) return HTSYSMENU;
+  if (PtInRect(&l.rcMinBox, pt)) return HTREDUCE;
+  if (PtInRect(&l.rcMaxBox, pt)) return HTZOOM;
   RECT caption = l.rcCaption;
-  caption.bottom += Empty(caption) ? 0 : 1;  // its bottom line
-  if (InRect(caption, pt)) return HTCAPTION;
-  if (InRect(l.rcMenu, pt)) return HTMENU;
-  if (InRect(l.rcVScroll, pt)) return HTVSCROLL;
-  if (InRect(l.rcHScroll, pt)) return HTHSCROLL;
-  if (InRect(l.rcSizeBox, pt)) return HTSIZE;
+  caption.bottom += IsRectEmpty(&caption) ? 0 : 1;  // its bottom line
+  if (PtInRect(&caption, pt)) return HTCAPTION;
+  if (PtInRect(&l.rcMenu, pt)) return HTMENU;
+  if (PtInRect(&l.rcVScroll, pt)) return HTVSCROLL;
+  if (PtInRect(&l.rcHScroll, pt)) return HTHSCROLL;
+  if (PtInRect(&l.rcSizeBox, pt)) return HTSIZE;
   return HTNOWHERE;
 }
 
@@ -326,10 +318,10 @@ void DrawNonClient(Wnd& w) {
   const NcLayout l = LayOut(w);
   DrawFrame(w.surface, l, w.fCaptionActive, w.Width(), w.Height());
   if (HasCaption(w.style)) DrawCaption(w, l);
-  const bool fMenu = !Empty(l.rcMenu);
-  const bool fV = !Empty(l.rcVScroll);
-  const bool fH = !Empty(l.rcHScroll);
-  if (!Empty(l.rcSizeBox))
+  const bool fMenu = !IsRectEmpty(&l.rcMenu);
+  const bool fV = !IsRectEmpty(&l.rcVScroll);
+  const bool fH = !IsRectEmpty(&l.rcHScroll);
+  if (!IsRectEmpty(&l.rcSizeBox))
     w.surface.Fill(l.rcSizeBox, SysPixel(COLOR_SCROLLBAR));
   if (!fMenu && !fV && !fH) return;
   const HWND hwnd = w.hwnd;
@@ -345,7 +337,7 @@ void DrawCaptionBox(Wnd& w, int ht, bool fPressed) {
   const RECT& box = ht == HTREDUCE ? l.rcMinBox
                     : ht == HTZOOM ? l.rcMaxBox
                                    : l.rcSysBox;
-  if (Empty(box)) return;
+  if (IsRectEmpty(&box)) return;
   if (ht == HTSYSMENU) {
     DrawSysBox(w.surface, box);
   } else {

@@ -11,10 +11,6 @@ namespace wpl::user {
 
 namespace {
 
-bool Empty(const RECT& rc) {
-  return rc.left >= rc.right || rc.top >= rc.bottom;
-}
-
 RECT ClientSize(const Wnd& w) {
   return RECT{0, 0, w.rcClient.right - w.rcClient.left,
               w.rcClient.bottom - w.rcClient.top};
@@ -22,14 +18,14 @@ RECT ClientSize(const Wnd& w) {
 
 RECT Intersection(const RECT& a, const RECT& b) {
   RECT r;
-  if (!IntersectRect(&r, &a, &b)) SetRectEmpty(&r);
+  IntersectRect(&r, &a, &b);
   return r;
 }
 
 // The parts of a that b does not cover: up to four bands.
 std::vector<RECT> Subtract(const RECT& a, const RECT& b) {
   const RECT in = Intersection(a, b);
-  if (Empty(in)) return {a};
+  if (IsRectEmpty(&in)) return {a};
   std::vector<RECT> out;
   if (in.top > a.top) out.push_back(RECT{a.left, a.top, a.right, in.top});
   if (in.bottom < a.bottom) {
@@ -66,8 +62,8 @@ bool ReleaseFrom(Wnd& w, HDC hdc) {
 
 void InvalidateClient(Wnd& w, const RECT& rc, bool fErase) {
   const RECT part = Intersection(rc, ClientSize(w));
-  if (Empty(part)) return;
-  if (Empty(w.rcUpdate)) {
+  if (IsRectEmpty(&part)) return;
+  if (IsRectEmpty(&w.rcUpdate)) {
     w.rcUpdate = part;
   } else {
     UnionRect(&w.rcUpdate, &w.rcUpdate, &part);
@@ -83,7 +79,8 @@ bool NextPaintMessage(const MsgFilter& filter, MSG* pMsg) {
   if (!filter.AcceptsMessage(WM_PAINT)) return false;
   for (HWND h : AllWindows()) {
     const Wnd* w = GetWnd(h);
-    if (!w || Empty(w->rcUpdate) || !IsShown(*w) || !filter.AcceptsWindow(h)) {
+    if (!w || IsRectEmpty(&w->rcUpdate) || !IsShown(*w) ||
+        !filter.AcceptsWindow(h)) {
       continue;
     }
     // A minimized window with a class icon shows the icon, not its client.
@@ -163,7 +160,7 @@ BOOL GetUpdateRect(HWND hWnd, LPRECT lpRect, BOOL bErase) {
     return FALSE;
   }
   if (lpRect) *lpRect = w->rcUpdate;
-  const bool fAny = !Empty(w->rcUpdate);
+  const bool fAny = !IsRectEmpty(&w->rcUpdate);
   if (fAny && bErase && w->fErase) {
     w->fErase = false;
     HDC hdc = ClientDC(*w, w->rcUpdate);
@@ -215,11 +212,11 @@ void ScrollWindow(HWND hWnd, int dx, int dy, const RECT* lpRect,
   const RECT area = lpRect ? Intersection(*lpRect, client) : client;
   const RECT clip = lpClipRect ? Intersection(*lpClipRect, client) : client;
   const RECT moving = Intersection(area, clip);
-  if (Empty(moving)) return;
+  if (IsRectEmpty(&moving)) return;
   RECT dest = moving;
   OffsetRect(&dest, dx, dy);
   dest = Intersection(dest, moving);
-  if (!Empty(dest)) {
+  if (!IsRectEmpty(&dest)) {
     RECT src = dest;
     OffsetRect(&src, -dx, -dy);
     OffsetRect(&src, w->rcClient.left, w->rcClient.top);
@@ -227,7 +224,7 @@ void ScrollWindow(HWND hWnd, int dx, int dy, const RECT* lpRect,
                     w->surface, src);
   }
   // What was waiting to be painted moved with the pixels.
-  if (!Empty(w->rcUpdate)) {
+  if (!IsRectEmpty(&w->rcUpdate)) {
     OffsetRect(&w->rcUpdate, dx, dy);
     w->rcUpdate = Intersection(w->rcUpdate, client);
   }
@@ -246,7 +243,7 @@ void ScrollWindow(HWND hWnd, int dx, int dy, const RECT* lpRect,
 
 void UpdateWindow(HWND hWnd) {
   const Wnd* w = GetWnd(hWnd);
-  if (w && IsShown(*w) && !Empty(w->rcUpdate)) {
+  if (w && IsShown(*w) && !IsRectEmpty(&w->rcUpdate)) {
     SendMessage(hWnd, WM_PAINT, 0, 0);
   }
 }

@@ -10,12 +10,6 @@ namespace {
 
 const std::string kNoText;
 
-RECT OnScreen(const Wnd& w, RECT rc) {
-  const POINT o = WindowOrigin(w);
-  OffsetRect(&rc, o.x, o.y);
-  return rc;
-}
-
 }  // namespace
 
 Surface* WindowSurface(HWND hwnd) {
@@ -50,7 +44,7 @@ RECT WindowRectOnScreen(HWND hwnd) {
 
 RECT ClientRectOnScreen(HWND hwnd) {
   const Wnd* w = GetWnd(hwnd);
-  return w ? OnScreen(*w, w->rcClient) : RECT{0, 0, 0, 0};
+  return w ? ClientScreenRect(*w) : RECT{0, 0, 0, 0};
 }
 
 RECT ClientRectInWindow(HWND hwnd) {

@@ -15,11 +15,6 @@ namespace {
 // left before it would leave the upper part of the screen.
 int cascade = 0;
 
-bool Contains(const RECT& rc, POINT pt) {
-  return pt.x >= rc.left && pt.x < rc.right && pt.y >= rc.top &&
-         pt.y < rc.bottom;
-}
-
 RECT ParentClientArea(const Wnd& w) {
   if (const Wnd* p = GetWnd(w.hwndParent)) {
     return RECT{0, 0, p->rcClient.right - p->rcClient.left,
@@ -71,14 +66,14 @@ WORD SizeType(const Wnd& w) {
 HWND FindAt(const Wnd& parent, POINT pt, const std::vector<HWND>& skip) {
   for (HWND h : parent.children) {
     const Wnd* c = GetWnd(h);
-    if (!c || !c->Visible() || !Contains(ScreenRect(*c), pt)) continue;
+    if (!c || !c->Visible()) continue;
+    const RECT rcScreen = ScreenRect(*c);
+    if (!PtInRect(&rcScreen, pt)) continue;
     if (std::find(skip.begin(), skip.end(), h) != skip.end()) continue;
     if (c->IsChild() && c->Disabled()) return 0;
     if (c->Iconic()) return h;
-    RECT client = c->rcClient;
-    const POINT o = WindowOrigin(*c);
-    OffsetRect(&client, o.x, o.y);
-    if (!Contains(client, pt)) return h;
+    const RECT client = ClientScreenRect(*c);
+    if (!PtInRect(&client, pt)) return h;
     const HWND inner = FindAt(*c, pt, skip);
     return inner ? inner : h;
   }
@@ -130,9 +125,7 @@ Moved LayOutAt(Wnd& w, const RECT& rc, bool fRepaint, bool fForce) {
   const int cxNew = client.right - client.left;
   const int cyNew = client.bottom - client.top;
   RECT keep{0, 0, cxNew, cyNew};
-  if (!IntersectRect(&w.rcUpdate, &w.rcUpdate, &keep)) {
-    SetRectEmpty(&w.rcUpdate);
-  }
+  IntersectRect(&w.rcUpdate, &w.rcUpdate, &keep);
   if (fRepaint) {
     const WORD cs = w.pClass ? w.pClass->style : 0;
     const bool fMovedClient =

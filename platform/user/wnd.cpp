@@ -152,6 +152,13 @@ RECT ScreenRect(const Wnd& w) {
   return RECT{o.x, o.y, o.x + w.Width(), o.y + w.Height()};
 }
 
+RECT ClientScreenRect(const Wnd& w) {
+  RECT rc = w.rcClient;
+  const POINT o = WindowOrigin(w);
+  OffsetRect(&rc, o.x, o.y);
+  return rc;
+}
+
 namespace {
 
 void Collect(const Wnd& w, std::vector<HWND>& out) {

@@ -98,6 +98,7 @@ bool IsBlocked(const Wnd& w);
 POINT WindowOrigin(const Wnd& w);
 POINT ClientOrigin(const Wnd& w);
 RECT ScreenRect(const Wnd& w);
+RECT ClientScreenRect(const Wnd& w);
 
 // Every window, depth first, parents before children, topmost first.
 std::vector<HWND> AllWindows();
