@@ -96,22 +96,16 @@ bool HeadlessBackend::WaitReal(InputEvent* pEvent,
     if (deadline) {
       timeout = static_cast<int>(std::min<uint64_t>(*deadline - now, INT_MAX));
     }
-    std::vector<pollfd> fds{{wakePipe_[0], POLLIN, 0}};
-    for (const Watch& w : watches_) fds.push_back({w.fd, POLLIN, 0});
-    const int n = poll(fds.data(), fds.size(), timeout);
+    pollfd wake{wakePipe_[0], POLLIN, 0};
+    const int n = poll(&wake, 1, timeout);
     if (n < 0 && errno != EINTR) {
       std::perror("headless display: poll");
       return false;
     }
     if (n <= 0) continue;
-    if (fds[0].revents) {
-      Drain(wakePipe_[0]);
-      woken_ = false;
-      return false;
-    }
-    for (size_t i = 1; i < fds.size(); ++i) {
-      if (fds[i].revents) watches_[i - 1].onReadable();
-    }
+    Drain(wakePipe_[0]);
+    woken_ = false;
+    return false;
   }
 }
 
@@ -129,10 +123,6 @@ void HeadlessBackend::SetTime(uint64_t ms) {
 
 void HeadlessBackend::SetIdleHook(std::function<void()> hook) {
   idleHook_ = std::move(hook);
-}
-
-void HeadlessBackend::WatchReadable(int fd, std::function<void()> onReadable) {
-  watches_.push_back(Watch{fd, std::move(onReadable)});
 }
 
 }  // namespace wpl

@@ -9,7 +9,6 @@
 #include <deque>
 #include <functional>
 #include <optional>
-#include <vector>
 
 #include "display/backend.h"
 #include "gdi/surface.h"
@@ -47,19 +46,10 @@ class HeadlessBackend final : public DisplayBackend {
   // The deadline the program waits for, while the idle hook runs.
   std::optional<uint64_t> WaitingFor() const { return waitingFor_; }
 
-  // Real clock: WaitEvent also watches fd and runs onReadable (inside
-  // WaitEvent, then goes on waiting) whenever it can be read.
-  void WatchReadable(int fd, std::function<void()> onReadable);
-
  private:
   bool WaitVirtual(InputEvent* pEvent, std::optional<uint64_t> deadline);
   bool WaitReal(InputEvent* pEvent, std::optional<uint64_t> deadline);
   bool TakeEvent(InputEvent* pEvent);
-
-  struct Watch {
-    int fd;
-    std::function<void()> onReadable;
-  };
 
   const Clock clock_;
   Surface framebuffer_;
@@ -68,7 +58,6 @@ class HeadlessBackend final : public DisplayBackend {
   uint64_t realStart_ = 0;
   std::function<void()> idleHook_;
   std::optional<uint64_t> waitingFor_;
-  std::vector<Watch> watches_;
   int wakePipe_[2] = {-1, -1};
   std::atomic<bool> woken_{false};
 };
