@@ -11,11 +11,6 @@ namespace wpl::user {
 
 namespace {
 
-RECT ClientSize(const Wnd& w) {
-  return RECT{0, 0, w.rcClient.right - w.rcClient.left,
-              w.rcClient.bottom - w.rcClient.top};
-}
-
 RECT Intersection(const RECT& a, const RECT& b) {
   RECT r;
   IntersectRect(&r, &a, &b);

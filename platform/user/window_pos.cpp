@@ -16,11 +16,8 @@ namespace {
 int cascade = 0;
 
 RECT ParentClientArea(const Wnd& w) {
-  if (const Wnd* p = GetWnd(w.hwndParent)) {
-    return RECT{0, 0, p->rcClient.right - p->rcClient.left,
-                p->rcClient.bottom - p->rcClient.top};
-  }
-  return RECT{0, 0, 0, 0};
+  const Wnd* p = GetWnd(w.hwndParent);
+  return p ? ClientSize(*p) : RECT{0, 0, 0, 0};
 }
 
 RECT MaximizedRect(const Wnd& w) {
@@ -349,9 +346,7 @@ BOOL IsZoomed(HWND hWnd) {
 void GetClientRect(HWND hWnd, LPRECT lpRect) {
   if (!lpRect) return;
   const Wnd* w = GetWnd(hWnd);
-  *lpRect = w ? RECT{0, 0, w->rcClient.right - w->rcClient.left,
-                     w->rcClient.bottom - w->rcClient.top}
-              : RECT{0, 0, 0, 0};
+  *lpRect = w ? ClientSize(*w) : RECT{0, 0, 0, 0};
 }
 
 void GetWindowRect(HWND hWnd, LPRECT lpRect) {

@@ -159,6 +159,11 @@ RECT ClientScreenRect(const Wnd& w) {
   return rc;
 }
 
+RECT ClientSize(const Wnd& w) {
+  return RECT{0, 0, w.rcClient.right - w.rcClient.left,
+              w.rcClient.bottom - w.rcClient.top};
+}
+
 namespace {
 
 void Collect(const Wnd& w, std::vector<HWND>& out) {

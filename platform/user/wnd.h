@@ -99,6 +99,8 @@ POINT WindowOrigin(const Wnd& w);
 POINT ClientOrigin(const Wnd& w);
 RECT ScreenRect(const Wnd& w);
 RECT ClientScreenRect(const Wnd& w);
+// The client area in client coordinates: 0, 0 and its size.
+RECT ClientSize(const Wnd& w);
 
 // Every window, depth first, parents before children, topmost first.
 std::vector<HWND> AllWindows();
