@@ -26,8 +26,7 @@ HWND TopOf(HWND hwnd) {
 LONG SysCommand(HWND hwnd, WORD wParam, LONG lParam) {
   Wnd* w = GetWnd(hwnd);
   if (!w || w->Disabled()) return 0;
-  const POINT pt{static_cast<short>(LOWORD(lParam)),
-                 static_cast<short>(HIWORD(lParam))};
+  const POINT pt = MAKEPOINT(lParam);
   const WORD low = wParam & 0x000F;
   switch (wParam & 0xFFF0) {
     case SC_CLOSE:
@@ -211,8 +210,7 @@ LONG DefWindowProc(HWND hWnd, unsigned wMsg, WORD wParam, LONG lParam) {
       return 0;
     }
     case WM_NCHITTEST:
-      return HitTest(*w, POINT{static_cast<short>(LOWORD(lParam)),
-                               static_cast<short>(HIWORD(lParam))});
+      return HitTest(*w, MAKEPOINT(lParam));
     case WM_NCLBUTTONDOWN:
       return NcButtonDown(hWnd, static_cast<short>(wParam), lParam);
     case WM_NCLBUTTONDBLCLK:

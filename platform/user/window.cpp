@@ -141,7 +141,7 @@ HWND CreateWindow(LPCSTR lpClassName, LPCSTR lpWindowName, DWORD dwStyle, int x,
   if (!GetWnd(hwnd)) return 0;
   LayOutAt(w, w.rcWindow, false, true);
   if (!GetWnd(hwnd)) return 0;
-  if (SendMessage(hwnd, WM_CREATE, 0, MAKEFARPTR(&cs)) == -1) {
+  if (SendMessage(hwnd, WM_CREATE, 0, lpcs) == -1) {
     DestroyWindow(hwnd);
     return 0;
   }
