@@ -63,13 +63,9 @@ unsigned Generation() { return g_generation; }
 
 std::optional<std::span<const uint8_t>> Find(WORD type, LPCSTR name) {
   if (name == nullptr) return std::nullopt;
-  std::optional<WORD> ordinal;
-  auto value = reinterpret_cast<uintptr_t>(name);
-  if (value <= 0xFFFF) {
-    ordinal = static_cast<WORD>(value);
-  } else {
-    ordinal = OrdinalOfName(name);
-  }
+  const std::optional<WORD> ordinal =
+      IsOrdinalName(name) ? static_cast<WORD>(reinterpret_cast<uintptr_t>(name))
+                          : OrdinalOfName(name);
   for (const ResEntry& e : ProgramEntries()) {
     if (!e.type.fOrdinal || e.type.ordinal != type) continue;
     bool match = ordinal ? (e.name.fOrdinal && e.name.ordinal == *ordinal)
@@ -77,6 +73,17 @@ std::optional<std::span<const uint8_t>> Find(WORD type, LPCSTR name) {
     if (match) return e.data;
   }
   return std::nullopt;
+}
+
+bool IsOrdinalName(LPCSTR name) {
+  return reinterpret_cast<uintptr_t>(name) <= 0xFFFF;
+}
+
+std::string NameForMessages(LPCSTR name) {
+  if (IsOrdinalName(name)) {
+    return "#" + std::to_string(reinterpret_cast<uintptr_t>(name));
+  }
+  return name;
 }
 
 }  // namespace wpl::res

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <string>
 
 #include "wpl/host.h"
 
@@ -23,5 +24,10 @@ unsigned Generation();
 // regard to case ("#12" means ordinal 12), or an ordinal made with
 // MAKEINTRESOURCE.  Nothing for a resource the program does not have.
 std::optional<std::span<const uint8_t>> Find(WORD type, LPCSTR name);
+
+// Whether a name is an ordinal made with MAKEINTRESOURCE rather than text.
+bool IsOrdinalName(LPCSTR name);
+// A name as messages show it: "#12" for ordinal 12, text as it is.
+std::string NameForMessages(LPCSTR name);
 
 }  // namespace wpl::res

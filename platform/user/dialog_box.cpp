@@ -46,11 +46,6 @@ DialogLayout LayoutOf(HANDLE hInstance, const DialogTemplate& t,
   return layout;
 }
 
-std::string NameForMessages(LPCSTR name) {
-  auto value = reinterpret_cast<uintptr_t>(name);
-  return value <= 0xFFFF ? "#" + std::to_string(value) : std::string(name);
-}
-
 }  // namespace
 }  // namespace wpl::dlg
 
@@ -60,14 +55,14 @@ int DialogBox(HANDLE hInstance, LPCSTR lpTemplateName, HWND hWndParent,
   auto data = wpl::res::Find(RT_DIALOG, lpTemplateName);
   if (!data) {
     fprintf(stderr, "DialogBox: the program has no dialog %s\n",
-            NameForMessages(lpTemplateName).c_str());
+            wpl::res::NameForMessages(lpTemplateName).c_str());
     return -1;
   }
   DialogTemplate t;
   std::string error;
   if (!ParseDialogTemplate(*data, &t, &error)) {
     fprintf(stderr, "DialogBox: dialog %s: %s\n",
-            NameForMessages(lpTemplateName).c_str(), error.c_str());
+            wpl::res::NameForMessages(lpTemplateName).c_str(), error.c_str());
     return -1;
   }
   return RunModalDialog(hInstance, LayoutOf(hInstance, t, hWndParent),

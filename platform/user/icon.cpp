@@ -36,14 +36,8 @@ HICON Add(IconImage img) {
   return h;
 }
 
-bool IsOrdinal(LPCSTR name) {
-  return reinterpret_cast<uintptr_t>(name) <= 0xFFFF;
-}
-
 std::string Key(LPCSTR name) {
-  if (IsOrdinal(name)) {
-    return "#" + std::to_string(reinterpret_cast<uintptr_t>(name));
-  }
+  if (wpl::res::IsOrdinalName(name)) return wpl::res::NameForMessages(name);
   std::string key = name;
   for (char& c : key) {
     if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
@@ -85,7 +79,7 @@ HICON LoadProgramIcon(LPCSTR name) {
 }
 
 HICON LoadSystemIcon(LPCSTR name) {
-  if (!IsOrdinal(name)) return 0;
+  if (!wpl::res::IsOrdinalName(name)) return 0;
   IconTable& t = Table();
   auto id = static_cast<WORD>(reinterpret_cast<uintptr_t>(name));
   if (auto it = t.system.find(id); it != t.system.end()) return it->second;

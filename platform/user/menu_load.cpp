@@ -30,12 +30,6 @@ HMENU Build(const std::vector<wpl::menu::TemplateItem>& items) {
   return hMenu;
 }
 
-std::string Describe(LPCSTR lpName) {
-  auto value = reinterpret_cast<uintptr_t>(lpName);
-  if (value <= 0xFFFF) return "#" + std::to_string(value);
-  return lpName;
-}
-
 }  // namespace
 
 // Every desktop runs one program, so its instance names the only resources.
@@ -46,7 +40,7 @@ HMENU LoadMenu(HANDLE /*hInstance*/, LPCSTR lpMenuName) {
   std::string error;
   if (!wpl::menu::ParseMenuTemplate(*data, &items, &error)) {
     std::fprintf(stderr, "wpl: menu %s is refused: %s\n",
-                 Describe(lpMenuName).c_str(), error.c_str());
+                 wpl::res::NameForMessages(lpMenuName).c_str(), error.c_str());
     return 0;
   }
   return Build(items);
