@@ -1,7 +1,5 @@
 #include "display/compositor.h"
 
-#include <algorithm>
-
 namespace wpl {
 
 namespace {
@@ -9,12 +7,6 @@ namespace {
 // More damaged rectangles than this are merged into their union: redrawing
 // a little too much is cheaper than walking the layers for many pieces.
 constexpr size_t kMaxDamageRects = 16;
-
-RECT Intersection(const RECT& a, const RECT& b) {
-  RECT r;
-  if (!IntersectRect(&r, &a, &b)) SetRectEmpty(&r);
-  return r;
-}
 
 bool SamePlace(const Layer& a, const Layer& b) {
   return a.surface == b.surface && a.origin.x == b.origin.x &&
@@ -46,7 +38,7 @@ Compositor::Compositor(int cx, int cy) : screen_(cx, cy, 0) {
 
 void Compositor::Damage(const RECT& rcScreen) {
   const RECT rc = Intersection(rcScreen, screen_.Bounds());
-  if (IsRectEmpty(&rc)) return;
+  if (RectEmpty(rc)) return;
   for (const RECT& have : damage_) {
     RECT inside;
     if (IntersectRect(&inside, &have, &rc) && EqualRect(&inside, &rc)) return;
@@ -77,7 +69,7 @@ void Compositor::DamageChangedLayers(const std::vector<Layer>& layers) {
   // What the windows drew themselves.
   for (const Layer& layer : layers) {
     RECT rc = layer.surface->TakeDamage();
-    if (IsRectEmpty(&rc)) continue;
+    if (RectEmpty(rc)) continue;
     OffsetRect(&rc, layer.origin.x, layer.origin.y);
     Damage(Intersection(rc, layer.rcClip));
   }
@@ -97,7 +89,7 @@ void Compositor::Redraw(const RECT& rc, const std::vector<Layer>& layers,
   for (size_t i = 0; i < layers.size(); ++i) {
     const Layer& layer = layers[i];
     RECT part = Intersection(rc, layer.rcClip);
-    if (!IsRectEmpty(&part)) {
+    if (!RectEmpty(part)) {
       RECT src = part;
       OffsetRect(&src, -layer.origin.x, -layer.origin.y);
       screen_.Blit(part.left, part.top, *layer.surface, src);
@@ -110,7 +102,7 @@ void Compositor::Redraw(const RECT& rc, const std::vector<Layer>& layers,
         OffsetRect(&rcMask, ov.rc.left, ov.rc.top);
         inv = Intersection(inv, rcMask);
       }
-      if (!IsRectEmpty(&inv)) Invert(screen_, inv, ov);
+      if (!RectEmpty(inv)) Invert(screen_, inv, ov);
     }
   }
 }

@@ -4,8 +4,6 @@
 
 #include <windows.h>
 
-#include <algorithm>
-
 #include "gdi/object_table.h"
 
 namespace wpl::gdi {
@@ -28,14 +26,6 @@ RECT ClippedToSurface(const DC& dc, const RECT& rcLogical);
 // selected).
 const Brush& SelectedBrush(const DC& dc);
 const Pen& SelectedPen(const DC& dc);
-
-inline bool RectEmpty(const RECT& rc) {
-  return rc.left >= rc.right || rc.top >= rc.bottom;
-}
-inline RECT Intersection(const RECT& a, const RECT& b) {
-  return RECT{std::max(a.left, b.left), std::max(a.top, b.top),
-              std::min(a.right, b.right), std::min(a.bottom, b.bottom)};
-}
 
 // The DC's clip rectangle within its surface, in surface coordinates.
 inline RECT SurfaceClip(const DC& dc) {

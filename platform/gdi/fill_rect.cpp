@@ -2,6 +2,7 @@
 #include "gdi/device_context.h"
 #include "gdi/raster_ops.h"
 
+using namespace wpl;
 using namespace wpl::gdi;
 
 namespace {
@@ -28,7 +29,7 @@ int FrameRect(HDC hDC, const RECT* lpRect, HBRUSH hBrush) {
   const Brush* brush = Objects().FindAs<Brush>(hBrush);
   if (!dc || !brush || !lpRect) return 0;
   const RECT& r = *lpRect;
-  if (r.left >= r.right || r.top >= r.bottom) return 1;
+  if (RectEmpty(r)) return 1;
   PaintRect(*dc, RECT{r.left, r.top, r.right, r.top + 1}, *brush);
   PaintRect(*dc, RECT{r.left, r.bottom - 1, r.right, r.bottom}, *brush);
   PaintRect(*dc, RECT{r.left, r.top + 1, r.left + 1, r.bottom - 1}, *brush);

@@ -5,19 +5,6 @@
 
 namespace wpl {
 
-namespace {
-
-RECT Clipped(const RECT& rc, int cx, int cy) {
-  return RECT{std::max(rc.left, 0), std::max(rc.top, 0), std::min(rc.right, cx),
-              std::min(rc.bottom, cy)};
-}
-
-bool Empty(const RECT& rc) {
-  return rc.left >= rc.right || rc.top >= rc.bottom;
-}
-
-}  // namespace
-
 Surface::Surface(int cxNew, int cyNew, uint32_t fill) {
   Resize(cxNew, cyNew, fill);
 }
@@ -40,8 +27,8 @@ void Surface::Resize(int cxNew, int cyNew, uint32_t fill) {
 }
 
 void Surface::Fill(const RECT& rc, uint32_t pixel) {
-  const RECT r = Clipped(rc, cx, cy);
-  if (Empty(r)) return;
+  const RECT r = Intersection(rc, Bounds());
+  if (RectEmpty(r)) return;
   for (int y = r.top; y < r.bottom; ++y) {
     std::fill(Row(y) + r.left, Row(y) + r.right, pixel);
   }
@@ -49,13 +36,13 @@ void Surface::Fill(const RECT& rc, uint32_t pixel) {
 }
 
 void Surface::Blit(int x, int y, const Surface& src, const RECT& rcSrc) {
-  RECT s = Clipped(rcSrc, src.cx, src.cy);
+  RECT s = Intersection(rcSrc, src.Bounds());
   // Shift the destination by what clipping the source cut off.
   x += s.left - rcSrc.left;
   y += s.top - rcSrc.top;
-  const RECT d = Clipped(
-      RECT{x, y, x + (s.right - s.left), y + (s.bottom - s.top)}, cx, cy);
-  if (Empty(d) || Empty(s)) return;
+  const RECT d = Intersection(
+      RECT{x, y, x + (s.right - s.left), y + (s.bottom - s.top)}, Bounds());
+  if (RectEmpty(d) || RectEmpty(s)) return;
   const int sx = s.left + (d.left - x);
   const int sy = s.top + (d.top - y);
   const int w = d.right - d.left;

@@ -21,6 +21,15 @@ constexpr COLORREF ColorFromPixel(uint32_t px) {
   return ((px & 0xFF) << 16) | (px & 0xFF00) | ((px >> 16) & 0xFF);
 }
 
+inline bool RectEmpty(const RECT& rc) {
+  return rc.left >= rc.right || rc.top >= rc.bottom;
+}
+// May come out empty (and then not normalized).
+inline RECT Intersection(const RECT& a, const RECT& b) {
+  return RECT{std::max(a.left, b.left), std::max(a.top, b.top),
+              std::min(a.right, b.right), std::min(a.bottom, b.bottom)};
+}
+
 struct Surface {
   int cx = 0;
   int cy = 0;
@@ -50,10 +59,9 @@ struct Surface {
   // Adds rc, clipped to the surface, to the damage.  Inline: every drawing
   // call ends here.
   void AddDamage(const RECT& rc) {
-    const RECT r{std::max(rc.left, 0), std::max(rc.top, 0),
-                 std::min(rc.right, cx), std::min(rc.bottom, cy)};
-    if (r.left >= r.right || r.top >= r.bottom) return;
-    if (rcDamage.left >= rcDamage.right || rcDamage.top >= rcDamage.bottom) {
+    const RECT r = Intersection(rc, Bounds());
+    if (RectEmpty(r)) return;
+    if (RectEmpty(rcDamage)) {
       rcDamage = r;
       return;
     }

@@ -5,6 +5,7 @@
 #include "gdi/system_font.h"
 #include "gdi/text_draw.h"
 
+using namespace wpl;
 using namespace wpl::gdi;
 
 BOOL TextOut(HDC hDC, int x, int y, LPCSTR lpString, int nCount) {
