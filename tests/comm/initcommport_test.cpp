@@ -11,12 +11,14 @@
 #include "app/globals.h"
 #include "comm/commsettings.h"
 #include "pty_host.h"
+#include "test_support.h"
 #include "wpl/headless.h"
 
 namespace {
 
 using wpl::headless::Driver;
 using wpl::headless::Outcome;
+using zovtest::TopMessageBox;
 
 // Posted by the script: apply szApplyRequest, as the Comm Options dialog's
 // OK does.
@@ -57,41 +59,6 @@ int PASCAL CommWinMain(HANDLE hInstance, HANDLE, LPSTR, int nCmdShow) {
   return msg.wParam;
 }
 
-std::string TextOf(HWND hwnd) {
-  char sz[128];
-  GetWindowText(hwnd, sz, sizeof sz);
-  return sz;
-}
-
-struct Box {
-  HWND hwnd = 0;
-  std::string caption;
-  std::string text;
-  bool fExclamation = false;
-};
-
-// The top-level window that is not the main window, read as a message box:
-// its caption, its text static and its icon static.
-Box OpenBox(Driver& d) {
-  Box box;
-  for (HWND hwnd : d.TopLevelWindows()) {
-    if (hwnd == hWndMain || !IsWindowVisible(hwnd)) continue;
-    box.hwnd = hwnd;
-    box.caption = TextOf(hwnd);
-    for (HWND h = GetWindow(hwnd, GW_CHILD); h; h = GetWindow(h, GW_HWNDNEXT)) {
-      char szClass[32];
-      GetClassName(h, szClass, sizeof szClass);
-      if (std::string(szClass) != "static") continue;
-      if ((GetWindowLong(h, GWL_STYLE) & 0x0F) == SS_ICON)
-        box.fExclamation = TextOf(h) == "#32515";
-      else
-        box.text = TextOf(h);
-    }
-    break;
-  }
-  return box;
-}
-
 unsigned SlaveSpeed(const serial_test::PtyHost& host) {
   termios t{};
   tcgetattr(host.Observer(), &t);
@@ -110,7 +77,9 @@ class InitCommPortTest : public testing::Test {
   void Start(const std::function<void(Driver&)>& script) {
     auto result = wpl::headless::Run(CommWinMain, [&](Driver& d) {
       script(d);
-      EXPECT_EQ(OpenBox(d).hwnd, 0) << "a box is left open";
+      for (HWND hwnd : d.TopLevelWindows())
+        EXPECT_TRUE(hwnd == hWndMain || !IsWindowVisible(hwnd))
+            << "a box is left open";
       DestroyWindow(hWndMain);
       d.Settle();
     });
@@ -137,14 +106,14 @@ TEST_F(InitCommPortTest, GoodDeviceOpensQuietlyAtTheStartupSettings) {
 TEST_F(InitCommPortTest, MissingDeviceSaysSoAndLeavesTheIdNegative) {
   setenv("WPL_COM1", "/nonexistent/ttyS0", 1);
   Start([&](Driver& d) {
-    Box box = OpenBox(d);
-    ASSERT_NE(box.hwnd, 0);
-    EXPECT_EQ(box.caption, "Error opening COM1");
-    EXPECT_EQ(box.text, "OpenComm returned " + std::to_string(IE_HARDWARE));
-    EXPECT_TRUE(box.fExclamation);
+    auto box = TopMessageBox(d);
+    ASSERT_TRUE(box);
+    EXPECT_EQ(box->caption, "Error opening COM1");
+    EXPECT_EQ(box->text, "OpenComm returned " + std::to_string(IE_HARDWARE));
+    EXPECT_EQ(box->icon, "#32515");
     EXPECT_EQ(nCid, IE_HARDWARE);
     d.Key(VK_RETURN, '\r');
-    EXPECT_FALSE(IsWindow(box.hwnd));
+    EXPECT_FALSE(IsWindow(box->hwnd));
     // Nothing is ever read from a port that did not open.
     char c;
     EXPECT_EQ(ReadComm(nCid, &c, 1), 0);
@@ -161,13 +130,13 @@ TEST_F(InitCommPortTest, RefusedSettingsSaySoAndKeepTheLineAsItWas) {
     FormatCommSettings(300, 302, "11520", szApplyRequest);
     PostMessage(hWndMain, WM_APPLY, 0, 0);
     d.Settle();
-    Box box = OpenBox(d);
-    ASSERT_NE(box.hwnd, 0);
-    EXPECT_EQ(box.caption, "Error building COM1 DCB");
-    EXPECT_EQ(box.text, "BuildComm returned -1");
-    EXPECT_TRUE(box.fExclamation);
+    auto box = TopMessageBox(d);
+    ASSERT_TRUE(box);
+    EXPECT_EQ(box->caption, "Error building COM1 DCB");
+    EXPECT_EQ(box->text, "BuildComm returned -1");
+    EXPECT_EQ(box->icon, "#32515");
     d.Key(VK_RETURN, '\r');
-    EXPECT_FALSE(IsWindow(box.hwnd));
+    EXPECT_FALSE(IsWindow(box->hwnd));
     EXPECT_EQ(SlaveSpeed(host), unsigned(B2400));
     EXPECT_EQ(dcbComm.BaudRate, before.BaudRate);
   });
