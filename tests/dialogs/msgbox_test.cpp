@@ -6,18 +6,14 @@
 #include <vector>
 
 #include "dialog_fixture.h"
+#include "test_support.h"
 
 namespace dialogs_test {
 namespace {
 
 using wpl::headless::Driver;
 using wpl::headless::Outcome;
-
-std::string TextOf(HWND hwnd) {
-  char sz[256];
-  GetWindowText(hwnd, sz, sizeof sz);
-  return sz;
-}
+using zovtest::TextOf;
 
 // The statics of a box: its text and, when it has one, its icon.
 struct Statics {
@@ -25,7 +21,7 @@ struct Statics {
   HWND hIcon = 0;
 };
 
-Statics StaticsOf(Driver& d, HWND hBox) {
+Statics StaticsOf(HWND hBox) {
   Statics s;
   for (HWND h = GetWindow(hBox, GW_CHILD); h; h = GetWindow(h, GW_HWNDNEXT)) {
     char szClass[32];
@@ -37,7 +33,6 @@ Statics StaticsOf(Driver& d, HWND hBox) {
       s.hText = h;
     }
   }
-  (void)d;
   return s;
 }
 
@@ -85,7 +80,7 @@ TEST(MessageBox, ShowsTextCaptionIconAndButtonsAndClosesWithEsc) {
       ASSERT_TRUE(hBox);
       EXPECT_FALSE(IsWindowEnabled(g_hwndOwner));
       EXPECT_EQ(GetActiveWindow(), hBox);
-      Statics s = StaticsOf(d, hBox);
+      Statics s = StaticsOf(hBox);
       ASSERT_TRUE(s.hText);
       EXPECT_EQ(TextOf(s.hText), "Cannot open FOO.TXT");
       if (c.icon) {
@@ -217,7 +212,7 @@ TEST(MessageBox, SizesItselfToItsTextAndCentresOnTheScreen) {
       EXPECT_NEAR(rcBox.left, cxScreen - rcBox.right, 1);
       EXPECT_NEAR(rcBox.top, cyScreen - rcBox.bottom, 1);
       EXPECT_LE(rcBox.right - rcBox.left, cxScreen * 3 / 4);
-      HWND hText = StaticsOf(d, hBox).hText;
+      HWND hText = StaticsOf(hBox).hText;
       RECT rcText;
       GetClientRect(hText, &rcText);
       TEXTMETRIC tm;
