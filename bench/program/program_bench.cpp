@@ -7,13 +7,13 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <ctime>
 #include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "app/globals.h"
+#include "cpu_time.h"
 #include "fault_fixture.h"
 #include "host_lines.h"
 #include "program_child.h"
@@ -23,6 +23,7 @@ namespace {
 
 using zovbench::Session;
 using Clock = std::chrono::steady_clock;
+using zovtest::CpuSeconds;
 
 constexpr int kListEntries = 99;
 constexpr size_t kItemBytes = 23999;
@@ -32,12 +33,6 @@ constexpr int kTicksIn10s = 100;
 
 double Seconds(Clock::duration d) {
   return std::chrono::duration<double>(d).count();
-}
-
-double CpuSeconds() {
-  timespec ts;
-  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
-  return ts.tv_sec + ts.tv_nsec / 1e9;
 }
 
 double Median(std::vector<double> v) {

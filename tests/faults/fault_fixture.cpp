@@ -1,7 +1,6 @@
 #include "fault_fixture.h"
 
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -50,13 +49,6 @@ void ExpectScreenSound(const std::string& where) {
   ASSERT_EQ(yCaret, yMargin + nRow * cyLine) << where;
   ASSERT_GE(iParam, 0) << where;
   ASSERT_LE(iParam, NUM_PARAMS) << where;
-}
-
-double CpuSeconds() {
-  rusage usage;
-  getrusage(RUSAGE_SELF, &usage);
-  auto seconds = [](const timeval& tv) { return tv.tv_sec + tv.tv_usec / 1e6; };
-  return seconds(usage.ru_utime) + seconds(usage.ru_stime);
 }
 
 }  // namespace zovtest

@@ -1,6 +1,5 @@
 // What the fault tests share: a serial line that can be pulled out and put
-// back under the same path, the screen model's invariants, and the
-// process's CPU time.
+// back under the same path, and the screen model's invariants.
 #pragma once
 
 #include <memory>
@@ -37,8 +36,5 @@ class ReplugLine {
 // pixel position matches the cell, and the parameter index stays within
 // the slots.  `where` names the input in failure messages.
 void ExpectScreenSound(const std::string& where);
-
-// CPU time this process has used, user and system, in seconds.
-double CpuSeconds();
 
 }  // namespace zovtest

@@ -16,6 +16,7 @@
 
 #include "app/globals.h"
 #include "app/zov1ids.h"
+#include "cpu_time.h"
 #include "fault_fixture.h"
 #include "list/entrylist.h"
 #include "serial/seam.h"

@@ -3,7 +3,6 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/file.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <termios.h>
@@ -19,6 +18,7 @@
 #include <utility>
 #include <vector>
 
+#include "cpu_time.h"
 #include "pty_host.h"
 #include "serial/seam.h"
 #include "windows.h"
@@ -27,6 +27,7 @@ namespace {
 
 using namespace std::chrono_literals;
 using serial_test::PtyHost;
+using zovtest::CpuSeconds;
 
 std::string Pattern(size_t n) {
   std::string s(n, '\0');
@@ -56,13 +57,6 @@ std::string ReadComm1(const PtyHost& host, int nCid, size_t n,
     poll(&pfd, 1, 100);
   }
   return got;
-}
-
-double CpuSeconds() {
-  rusage ru{};
-  getrusage(RUSAGE_SELF, &ru);
-  return double(ru.ru_utime.tv_sec + ru.ru_stime.tv_sec) +
-         double(ru.ru_utime.tv_usec + ru.ru_stime.tv_usec) / 1e6;
 }
 
 class SerialPort : public testing::Test {

@@ -1,6 +1,5 @@
 // Waiting on the real clock: the headless backend blocks, so a program that
 // waits for input uses no processor time, and a timer still wakes it.
-#include <sys/resource.h>
 
 #include <chrono>
 #include <condition_variable>
@@ -9,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include "cpu_time.h"
 #include "display/headless.h"
 #include "user/desktop.h"
 #include "windows.h"
@@ -16,15 +16,9 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
+using zovtest::CpuSeconds;
 
 struct SessionOver {};
-
-double CpuSeconds() {
-  rusage ru;
-  getrusage(RUSAGE_SELF, &ru);
-  return ru.ru_utime.tv_sec + ru.ru_stime.tv_sec +
-         (ru.ru_utime.tv_usec + ru.ru_stime.tv_usec) / 1e6;
-}
 
 // A desktop on the real clock with one plain window, shown and painted.
 class RealClockDesktop : public ::testing::Test {
