@@ -14,7 +14,6 @@
 
 #include "app/globals.h"
 #include "cpu_time.h"
-#include "fault_fixture.h"
 #include "host_lines.h"
 #include "program_child.h"
 #include "ratio_reporter.h"
