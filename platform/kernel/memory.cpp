@@ -35,9 +35,10 @@ class BlockTable {
   HANDLE Alloc(WORD wFlags, DWORD cb) {
     if (!AllocationAllowed()) return 0;
     // A zero-byte block still gets storage, so its pointer is valid.
-    char* p = static_cast<char*>(malloc(cb ? cb : 1));
+    size_t cbStorage = cb ? cb : 1;
+    char* p = static_cast<char*>(malloc(cbStorage));
     if (!p) return 0;
-    if (wFlags & GMEM_ZEROINIT) memset(p, 0, cb ? cb : 1);
+    if (wFlags & GMEM_ZEROINIT) memset(p, 0, cbStorage);
     size_t i = 0;
     while (i < blocks_.size() && blocks_[i].pData) ++i;
     if (i == blocks_.size()) {
@@ -56,6 +57,20 @@ class BlockTable {
     if (h == 0 || h > blocks_.size()) return nullptr;
     Block& b = blocks_[h - 1];
     return b.pData ? &b : nullptr;
+  }
+
+  char* Lock(HANDLE h) {
+    Block* pb = Find(h);
+    if (!pb) return nullptr;
+    if (pb->nLocks < 0xFFFF) ++pb->nLocks;
+    return pb->pData;
+  }
+
+  BOOL Unlock(HANDLE h) {
+    Block* pb = Find(h);
+    if (!pb || pb->nLocks == 0) return FALSE;
+    --pb->nLocks;
+    return pb->nLocks != 0;
   }
 
   bool Free(HANDLE h) {
@@ -103,19 +118,9 @@ HANDLE GlobalAlloc(WORD wFlags, DWORD dwBytes) {
   return Globals().Alloc(wFlags, dwBytes);
 }
 
-LPSTR GlobalLock(HANDLE hMem) {
-  Block* pb = Globals().Find(hMem);
-  if (!pb) return nullptr;
-  if (pb->nLocks < 0xFFFF) ++pb->nLocks;
-  return pb->pData;
-}
+LPSTR GlobalLock(HANDLE hMem) { return Globals().Lock(hMem); }
 
-BOOL GlobalUnlock(HANDLE hMem) {
-  Block* pb = Globals().Find(hMem);
-  if (!pb || pb->nLocks == 0) return FALSE;
-  --pb->nLocks;
-  return pb->nLocks != 0;
-}
+BOOL GlobalUnlock(HANDLE hMem) { return Globals().Unlock(hMem); }
 
 HANDLE GlobalFree(HANDLE hMem) { return Globals().Free(hMem) ? 0 : hMem; }
 
@@ -128,19 +133,9 @@ HANDLE LocalAlloc(WORD wFlags, WORD wBytes) {
   return Locals().Alloc(wFlags, wBytes);
 }
 
-PSTR LocalLock(HANDLE hMem) {
-  Block* pb = Locals().Find(hMem);
-  if (!pb) return nullptr;
-  if (pb->nLocks < 0xFFFF) ++pb->nLocks;
-  return pb->pData;
-}
+PSTR LocalLock(HANDLE hMem) { return Locals().Lock(hMem); }
 
-BOOL LocalUnlock(HANDLE hMem) {
-  Block* pb = Locals().Find(hMem);
-  if (!pb || pb->nLocks == 0) return FALSE;
-  --pb->nLocks;
-  return pb->nLocks != 0;
-}
+BOOL LocalUnlock(HANDLE hMem) { return Locals().Unlock(hMem); }
 
 HANDLE LocalFree(HANDLE hMem) { return Locals().Free(hMem) ? 0 : hMem; }
 
