@@ -16,7 +16,6 @@ class ByteQueue {
   void Release();
 
   size_t Size() const { return count_; }
-  size_t Capacity() const { return capacity_; }
   size_t Free() const { return capacity_ - count_; }
   bool Empty() const { return count_ == 0; }
 

@@ -143,8 +143,7 @@ bool ParseCommDef(std::string_view text, DCB* pdcb) {
   if (!s.AtEnd() || !StopBitsFit(byteSize, stopBits)) return false;
 
   pdcb->Id = BYTE(index);
-  pdcb->BaudRate = dwBaud <= 0xFFFF ? WORD(dwBaud) : 0;
-  pdcb->dwBaudRate = dwBaud;
+  SetDcbSpeed(pdcb, dwBaud);
   pdcb->ByteSize = byteSize;
   pdcb->Parity = parity;
   pdcb->StopBits = stopBits;

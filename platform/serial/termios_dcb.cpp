@@ -72,9 +72,14 @@ const char* ParityName(tcflag_t cflag) {
 }
 
 // With five data bits the UART's second stop bit is half a bit long.
+BYTE StopBitsOf(tcflag_t cflag) {
+  if (!(cflag & CSTOPB)) return ONESTOPBIT;
+  return (cflag & CSIZE) == CS5 ? ONE5STOPBITS : TWOSTOPBITS;
+}
+
 const char* StopBitsName(tcflag_t cflag) {
-  if (!(cflag & CSTOPB)) return "1";
-  return (cflag & CSIZE) == CS5 ? "1.5" : "2";
+  static const char* const names[] = {"1", "1.5", "2"};
+  return names[StopBitsOf(cflag)];
 }
 
 std::string OnOff(bool f) { return f ? "on" : "off"; }
@@ -96,6 +101,11 @@ bool StopBitsFit(BYTE byteSize, BYTE stopBits) {
 
 DWORD DcbSpeed(const DCB& dcb) {
   return dcb.BaudRate ? dcb.BaudRate : dcb.dwBaudRate;
+}
+
+void SetDcbSpeed(DCB* pdcb, DWORD dwBaud) {
+  pdcb->BaudRate = dwBaud <= 0xFFFF ? WORD(dwBaud) : 0;
+  pdcb->dwBaudRate = dwBaud;
 }
 
 int TermiosFromDcb(const DCB& dcb, termios* pt) {
@@ -134,13 +144,10 @@ DCB DcbFromTermios(const termios& t, BYTE id) {
   dcb.Id = id;
   DWORD dwBaud = SpeedValue(cfgetospeed(&t));
   if (!dwBaud) dwBaud = 9600;
-  dcb.BaudRate = dwBaud <= 0xFFFF ? WORD(dwBaud) : 0;
-  dcb.dwBaudRate = dwBaud;
+  SetDcbSpeed(&dcb, dwBaud);
   dcb.ByteSize = BYTE(SizeBits(t.c_cflag));
   dcb.Parity = ParityOf(t.c_cflag);
-  dcb.StopBits = !(t.c_cflag & CSTOPB)        ? ONESTOPBIT
-                 : (t.c_cflag & CSIZE) == CS5 ? ONE5STOPBITS
-                                              : TWOSTOPBITS;
+  dcb.StopBits = StopBitsOf(t.c_cflag);
   dcb.fBinary = 1;
   dcb.XonChar = kXon;
   dcb.XoffChar = kXoff;

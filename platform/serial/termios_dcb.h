@@ -14,6 +14,8 @@ namespace wpl::serial {
 // The speed a block asks for: BaudRate, or dwBaudRate when BaudRate is 0
 // (speeds above 65535 do not fit BaudRate).
 DWORD DcbSpeed(const DCB& dcb);
+// Writes `dwBaud` into both fields, BaudRate being 0 when it does not fit.
+void SetDcbSpeed(DCB* pdcb, DWORD dwBaud);
 
 // A UART sends one and a half stop bits only with five data bits, and two
 // only with more.
