@@ -235,6 +235,16 @@ void Port::Vanish(int err) {
   lastReopenErr_ = ENOENT;
 }
 
+size_t Port::WriteNow(const iovec* iov, int cIov) {
+  for (;;) {
+    ssize_t r = writev(fd_, iov, cIov);
+    if (r > 0) return size_t(r);
+    if (r < 0 && errno == EINTR) continue;
+    if (r < 0 && errno != EAGAIN) Vanish(errno);
+    return 0;
+  }
+}
+
 void Port::FlushPending() {
   while (fd_ >= 0 && !tx_.Empty()) {
     iovec iov[2];
@@ -242,15 +252,9 @@ void Port::FlushPending() {
       std::span<const unsigned char> data = tx_.DataSpan(part);
       iov[part] = {const_cast<unsigned char*>(data.data()), data.size()};
     }
-    ssize_t r = writev(fd_, iov, 2);
-    if (r > 0) {
-      tx_.Consume(size_t(r));
-    } else if (r < 0 && errno == EINTR) {
-      continue;
-    } else {
-      if (r < 0 && errno != EAGAIN) Vanish(errno);
-      return;
-    }
+    size_t cb = WriteNow(iov, 2);
+    if (cb == 0) return;
+    tx_.Consume(cb);
   }
 }
 
@@ -276,15 +280,10 @@ void Port::ReadAhead() {
 
 void Port::WriteDirect(const unsigned char* p, size_t n, size_t* pDone) {
   while (fd_ >= 0 && *pDone < n) {
-    ssize_t r = write(fd_, p + *pDone, n - *pDone);
-    if (r > 0) {
-      *pDone += size_t(r);
-    } else if (r < 0 && errno == EINTR) {
-      continue;
-    } else {
-      if (r < 0 && errno != EAGAIN) Vanish(errno);
-      return;
-    }
+    iovec iov = {const_cast<unsigned char*>(p + *pDone), n - *pDone};
+    size_t cb = WriteNow(&iov, 1);
+    if (cb == 0) return;
+    *pDone += cb;
   }
 }
 

@@ -3,6 +3,7 @@
 // and the device's coming and going.
 #pragma once
 
+#include <sys/uio.h>
 #include <termios.h>
 
 #include <chrono>
@@ -46,6 +47,9 @@ class Port {
   bool DeviceReady();
   bool Reopen();
   void Vanish(int err);
+  // One write of the buffers as far as the line takes them now; 0 when it
+  // takes nothing yet or the device has gone.
+  size_t WriteNow(const iovec* iov, int cIov);
   void FlushPending();
   void ReadAhead();
   void WriteDirect(const unsigned char* p, size_t n, size_t* pDone);
