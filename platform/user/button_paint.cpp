@@ -9,6 +9,7 @@
 
 #include "gdi/gdi_internal.h"
 #include "user/button_state.h"
+#include "user/solid_fill.h"
 
 namespace wpl::button {
 namespace {
@@ -19,17 +20,8 @@ struct Colours {
   COLORREF bk, text, frame;
 };
 
-void Fill(HDC hdc, const RECT& rc, COLORREF cr) {
-  HBRUSH hbr = CreateSolidBrush(cr);
-  FillRect(hdc, &rc, hbr);
-  DeleteObject(hbr);
-}
-
-void Frame(HDC hdc, const RECT& rc, COLORREF cr) {
-  HBRUSH hbr = CreateSolidBrush(cr);
-  FrameRect(hdc, &rc, hbr);
-  DeleteObject(hbr);
-}
+using user::FillSolid;
+using user::FrameSolid;
 
 void Line(HDC hdc, int x0, int y0, int x1, int y1) {
   MoveTo(hdc, x0, y0);
@@ -90,7 +82,7 @@ void PushButton(HDC hdc, const RECT& rc, const std::string& text, bool fDefault,
   if (fDefault) {
     RECT rcInner = rc;
     InflateRect(&rcInner, -1, -1);
-    Frame(hdc, rcInner, c.frame);
+    FrameSolid(hdc, rcInner, c.frame);
     border = 2;
   }
   RECT rcInside = rc;
@@ -103,16 +95,16 @@ void PushButton(HDC hdc, const RECT& rc, const std::string& text, bool fDefault,
 // The box of a check box or radio button: a square of s pixels.
 void CheckBox(HDC hdc, const RECT& rcBox, bool fPressed, WORD check,
               const Colours& c) {
-  Frame(hdc, rcBox, c.frame);
+  FrameSolid(hdc, rcBox, c.frame);
   if (fPressed) {
     RECT rcInner = rcBox;
     InflateRect(&rcInner, -1, -1);
-    Frame(hdc, rcInner, c.frame);
+    FrameSolid(hdc, rcInner, c.frame);
   }
   if (check == 2) {
     RECT rcInner = rcBox;
     InflateRect(&rcInner, -2, -2);
-    Fill(hdc, rcInner, kGrayText);
+    FillSolid(hdc, rcInner, kGrayText);
   } else if (check) {
     HPEN hpen = CreatePen(PS_SOLID, 1, c.text);
     HANDLE hOld = SelectObject(hdc, hpen);
@@ -164,7 +156,7 @@ void GroupBox(HDC hdc, const RECT& rc, const std::string& text,
               const Colours& c) {
   const gdi::FontMetrics& font = gdi::SystemFontMetrics();
   RECT rcFrame{rc.left, rc.top + font.cyCell / 2, rc.right, rc.bottom};
-  Frame(hdc, rcFrame, c.frame);
+  FrameSolid(hdc, rcFrame, c.frame);
   if (text.empty()) return;
   RECT rcText{rc.left + font.cxCell, rc.top, rc.right - font.cxCell,
               rc.top + font.cyCell};
@@ -174,7 +166,7 @@ void GroupBox(HDC hdc, const RECT& rc, const std::string& text,
   rcUsed.bottom = rc.top + font.cyCell;
   InflateRect(&rcUsed, font.cxCell / 2, 0);
   IntersectRect(&rcUsed, &rcUsed, &rc);
-  Fill(hdc, rcUsed, c.bk);
+  FillSolid(hdc, rcUsed, c.bk);
   Label(hdc, text, rcText, DT_LEFT | DT_SINGLELINE, c, false);
 }
 
@@ -188,7 +180,7 @@ void Paint(HWND hwnd, HDC hdc, const ButtonState& state) {
   Colours c{GetSysColor(COLOR_WINDOW),
             IsWindowEnabled(hwnd) ? GetSysColor(COLOR_WINDOWTEXT) : kGrayText,
             GetSysColor(COLOR_WINDOWFRAME)};
-  Fill(hdc, rc, c.bk);
+  FillSolid(hdc, rc, c.bk);
   switch (TypeOf(style)) {
     case BS_PUSHBUTTON:
     case BS_DEFPUSHBUTTON:

@@ -2,30 +2,14 @@
 
 #include "gdi/gdi_internal.h"
 #include "user/menu_label.h"
+#include "user/solid_fill.h"
 
 namespace wpl::menu {
 namespace {
 
 constexpr COLORREF kGrayText = RGB(128, 128, 128);
 
-// A solid brush for the length of one drawing.
-class Brush {
- public:
-  explicit Brush(COLORREF cr) : h_(CreateSolidBrush(cr)) {}
-  ~Brush() { DeleteObject(h_); }
-  Brush(const Brush&) = delete;
-  Brush& operator=(const Brush&) = delete;
-  operator HBRUSH() const { return h_; }
-
- private:
-  HBRUSH h_;
-};
-
-void FillArea(HDC hdc, int left, int top, int right, int bottom, COLORREF cr) {
-  Brush brush(cr);
-  RECT rc{left, top, right, bottom};
-  FillRect(hdc, &rc, brush);
-}
+using user::FillSolid;
 
 // The label's text at (x, y), the mnemonic underlined below the baseline.
 void DrawLabel(HDC hdc, int x, int y, const Label& label, COLORREF cr,
@@ -35,7 +19,7 @@ void DrawLabel(HDC hdc, int x, int y, const Label& label, COLORREF cr,
   if (label.underline >= 0) {
     int xLine = x + label.underline * m.cxChar;
     int yLine = y + m.ascent + 1;
-    FillArea(hdc, xLine, yLine, xLine + m.cxChar, yLine + 1, cr);
+    FillSolid(hdc, {xLine, yLine, xLine + m.cxChar, yLine + 1}, cr);
   }
 }
 
@@ -60,7 +44,7 @@ void DrawSubmenuArrow(HDC hdc, const RECT& rc, COLORREF cr,
   const int x = rc.right - m.cxChar + 1;
   const int yMid = rc.top + 1 + m.ascent / 2 + 1;
   for (int col = 0; col < 4; ++col) {
-    FillArea(hdc, x + col, yMid - 3 + col, x + col + 1, yMid + 4 - col, cr);
+    FillSolid(hdc, {x + col, yMid - 3 + col, x + col + 1, yMid + 4 - col}, cr);
   }
 }
 
@@ -79,10 +63,13 @@ void DrawBarItems(HDC hdc, const Menu& menu, const BarLayout& layout,
                   POINT origin, int cxBar, int iHighlight) {
   const MenuMetrics m = SystemMenuMetrics();
   SetBkMode(hdc, TRANSPARENT);
-  FillArea(hdc, origin.x, origin.y, origin.x + cxBar,
-           origin.y + layout.height - 1, GetSysColor(COLOR_MENU));
-  FillArea(hdc, origin.x, origin.y + layout.height - 1, origin.x + cxBar,
-           origin.y + layout.height, GetSysColor(COLOR_WINDOWFRAME));
+  FillSolid(
+      hdc, {origin.x, origin.y, origin.x + cxBar, origin.y + layout.height - 1},
+      GetSysColor(COLOR_MENU));
+  FillSolid(hdc,
+            {origin.x, origin.y + layout.height - 1, origin.x + cxBar,
+             origin.y + layout.height},
+            GetSysColor(COLOR_WINDOWFRAME));
   const POINT text = BarTextOffset(m);
   for (size_t i = 0; i < menu.items.size(); ++i) {
     const MenuItem& item = menu.items[i];
@@ -99,21 +86,18 @@ void DrawPopupItems(HDC hdc, const Menu& menu, const PopupLayout& layout,
   const MenuMetrics m = SystemMenuMetrics();
   const COLORREF crFrame = GetSysColor(COLOR_WINDOWFRAME);
   SetBkMode(hdc, TRANSPARENT);
-  FillArea(hdc, 0, 0, layout.size.cx, layout.size.cy, GetSysColor(COLOR_MENU));
-  {
-    Brush frame(crFrame);
-    RECT rc{0, 0, layout.size.cx, layout.size.cy};
-    FrameRect(hdc, &rc, frame);
-  }
+  FillSolid(hdc, {0, 0, layout.size.cx, layout.size.cy},
+            GetSysColor(COLOR_MENU));
+  user::FrameSolid(hdc, {0, 0, layout.size.cx, layout.size.cy}, crFrame);
   for (int x : layout.xColumnLines) {
-    FillArea(hdc, x, 1, x + 1, layout.size.cy - 1, crFrame);
+    FillSolid(hdc, {x, 1, x + 1, layout.size.cy - 1}, crFrame);
   }
   for (size_t i = 0; i < menu.items.size(); ++i) {
     const MenuItem& item = menu.items[i];
     const RECT& rc = layout.rcItems[i];
     if (item.IsSeparator()) {
       int y = (rc.top + rc.bottom) / 2;
-      FillArea(hdc, rc.left, y, rc.right, y + 1, crFrame);
+      FillSolid(hdc, {rc.left, y, rc.right, y + 1}, crFrame);
       continue;
     }
     const COLORREF cr = ItemColor(item);

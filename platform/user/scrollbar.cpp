@@ -6,6 +6,7 @@
 
 #include "user/scrollbar_internal.h"
 #include "user/scrollbar_layout.h"
+#include "user/solid_fill.h"
 #include "user/window_internal.h"
 
 namespace wpl::scrollbar {
@@ -71,11 +72,7 @@ void ShowBar(HWND hwnd, int nBar, bool fShow) {
   user::RecalcNonClient(hwnd);
 }
 
-void Fill(HDC hdc, const RECT& rc, COLORREF cr) {
-  HBRUSH hbr = CreateSolidBrush(cr);
-  FillRect(hdc, &rc, hbr);
-  DeleteObject(hbr);
-}
+using user::FillSolid;
 
 // Drawing along a bar: the parts are separated by one-pixel lines across the
 // bar, and a line along its inner edge parts it from the client area; the
@@ -98,10 +95,10 @@ class BarPainter {
   void Edge(COLORREF cr) const {
     RECT rc = rc_;
     (fVert_ ? rc.right : rc.bottom) = (fVert_ ? rc.left : rc.top) + 1;
-    Fill(hdc_, rc, cr);
+    FillSolid(hdc_, rc, cr);
   }
   void LineAcross(int at, COLORREF cr) const {
-    if (at >= 0 && at < Length()) Fill(hdc_, Inside(at, at + 1), cr);
+    if (at >= 0 && at < Length()) FillSolid(hdc_, Inside(at, at + 1), cr);
   }
   // An arrow head on a stem pointing to the bar's start (fUp) or end, in
   // the middle of the box [from, to).
@@ -119,7 +116,7 @@ class BarPainter {
           fVert_
               ? RECT{box.left + c0, box.top + p0, box.left + c1, box.top + p1}
               : RECT{box.left + p0, box.top + c0, box.left + p1, box.top + c1};
-      Fill(hdc_, r, cr);
+      FillSolid(hdc_, r, cr);
     };
     for (int i = 0; i < head; ++i)
       block(tip + i, tip + i + 1, mid - i, mid + i + 1);
@@ -148,14 +145,14 @@ void DrawNonClient(HWND hwnd, int nBar, HDC hdc, const RECT& rcBar) {
     return state->pressed == part && state->fHeldOver;
   };
 
-  Fill(hdc, rcBar, GetSysColor(COLOR_SCROLLBAR));
+  FillSolid(hdc, rcBar, GetSysColor(COLOR_SCROLLBAR));
   p.Edge(crLine);
   // The arrow boxes, a held one inverted.
   for (bool fUp : {true, false}) {
     int from = fUp ? 0 : length - arrow + 1;
     int to = fUp ? arrow - 1 : length;
     bool fHeld = held(fUp ? Part::LineUp : Part::LineDown);
-    Fill(hdc, p.Inside(from, to), fHeld ? crInk : crBox);
+    FillSolid(hdc, p.Inside(from, to), fHeld ? crInk : crBox);
     p.Arrow(from, to, fUp, fHeld ? crBox : crInk);
     p.LineAcross(fUp ? arrow - 1 : length - arrow, crLine);
   }
@@ -164,7 +161,7 @@ void DrawNonClient(HWND hwnd, int nBar, HDC hdc, const RECT& rcBar) {
   if (layout.HasThumb()) {
     int at = state->dragOffset >= 0 ? state->dragOffset : layout.ThumbOffset();
     int end = at + layout.ThumbSize();
-    Fill(hdc, p.Inside(at, end), crBox);
+    FillSolid(hdc, p.Inside(at, end), crBox);
     p.LineAcross(at - 1, crLine);
     p.LineAcross(end, crLine);
     // A held page area shows inverted while the mouse stays on it.

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "user/solid_fill.h"
 #include "user/static.h"
 #include "user/window_internal.h"
 #include "windows.h"
@@ -48,16 +49,6 @@ void FitToIcon(HWND hwnd) {
              GetSystemMetrics(SM_CYICON), TRUE);
 }
 
-void FillWith(HDC hdc, const RECT& rc, COLORREF cr, bool fFrame) {
-  HBRUSH hbr = CreateSolidBrush(cr);
-  if (fFrame) {
-    FrameRect(hdc, &rc, hbr);
-  } else {
-    FillRect(hdc, &rc, hbr);
-  }
-  DeleteObject(hbr);
-}
-
 WORD TextFormat(DWORD style) {
   WORD format = DT_EXPANDTABS;
   if (style & SS_NOPREFIX) format |= DT_NOPREFIX;
@@ -83,27 +74,27 @@ void Paint(HWND hwnd, HDC hdc, const StaticState& state) {
   const COLORREF crGray = GetSysColor(COLOR_BACKGROUND);
   switch (style & 0x0F) {
     case SS_ICON:
-      FillWith(hdc, rc, crWindow, false);
+      user::FillSolid(hdc, rc, crWindow);
       if (state.hIcon) DrawIcon(hdc, 0, 0, state.hIcon);
       return;
     case SS_BLACKRECT:
-      return FillWith(hdc, rc, crFrame, false);
+      return user::FillSolid(hdc, rc, crFrame);
     case SS_GRAYRECT:
-      return FillWith(hdc, rc, crGray, false);
+      return user::FillSolid(hdc, rc, crGray);
     case SS_WHITERECT:
-      return FillWith(hdc, rc, crWindow, false);
+      return user::FillSolid(hdc, rc, crWindow);
     case SS_BLACKFRAME:
     case SS_GRAYFRAME:
     case SS_WHITEFRAME: {
-      FillWith(hdc, rc, crWindow, false);
+      user::FillSolid(hdc, rc, crWindow);
       const int type = style & 0x0F;
       COLORREF cr = type == SS_BLACKFRAME  ? crFrame
                     : type == SS_GRAYFRAME ? crGray
                                            : crWindow;
-      return FillWith(hdc, rc, cr, true);
+      return user::FrameSolid(hdc, rc, cr);
     }
   }
-  FillWith(hdc, rc, crWindow, false);
+  user::FillSolid(hdc, rc, crWindow);
   const std::string& text = user::WindowTextOf(hwnd);
   SetBkMode(hdc, TRANSPARENT);
   SetTextColor(hdc, IsWindowEnabled(hwnd) ? GetSysColor(COLOR_WINDOWTEXT)
