@@ -96,11 +96,7 @@ PopupLayout LayoutPopup(const Menu& menu, const MenuMetrics& m) {
 
 int ItemAt(const std::vector<RECT>& rcItems, POINT pt) {
   for (size_t i = 0; i < rcItems.size(); ++i) {
-    const RECT& rc = rcItems[i];
-    if (pt.x >= rc.left && pt.x < rc.right && pt.y >= rc.top &&
-        pt.y < rc.bottom) {
-      return static_cast<int>(i);
-    }
+    if (PtInRect(&rcItems[i], pt)) return static_cast<int>(i);
   }
   return -1;
 }

@@ -4,15 +4,6 @@
 
 namespace wpl::scrollbar {
 
-namespace {
-
-bool Contains(const RECT& rc, POINT pt) {
-  return pt.x >= rc.left && pt.x < rc.right && pt.y >= rc.top &&
-         pt.y < rc.bottom;
-}
-
-}  // namespace
-
 Layout::Layout(const RECT& rcBar, bool fVertical, int arrowSize, int thumbSize,
                const Range& range)
     : rcBar_(rcBar), fVertical_(fVertical), range_(range) {
@@ -91,10 +82,11 @@ RECT Layout::PartRect(Part part) const {
 }
 
 Part Layout::HitTest(POINT pt) const {
-  if (!Contains(rcBar_, pt)) return Part::None;
+  if (!PtInRect(&rcBar_, pt)) return Part::None;
   for (Part part : {Part::LineUp, Part::LineDown, Part::Thumb, Part::PageUp,
                     Part::PageDown}) {
-    if (Contains(PartRect(part), pt)) return part;
+    const RECT rc = PartRect(part);
+    if (PtInRect(&rc, pt)) return part;
   }
   return Part::None;
 }
