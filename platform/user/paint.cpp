@@ -91,19 +91,6 @@ void ReleaseAllDCs(Wnd& w) {
   w.dcs.clear();
 }
 
-HDC CreateClientDC(HWND hwnd) {
-  Wnd* w = GetWnd(hwnd);
-  return w ? ClientDC(*w, ClientSize(*w)) : 0;
-}
-
-HDC CreateWindowDC(HWND hwnd) {
-  Wnd* w = GetWnd(hwnd);
-  if (!w) return 0;
-  HDC hdc = gdi::CreateSurfaceDC(&w->surface, POINT{0, 0}, w->surface.Bounds());
-  if (hdc) w->dcs.push_back(hdc);
-  return hdc;
-}
-
 }  // namespace wpl::user
 
 using namespace wpl::user;

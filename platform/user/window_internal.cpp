@@ -12,11 +12,6 @@ const std::string kNoText;
 
 }  // namespace
 
-Surface* WindowSurface(HWND hwnd) {
-  Wnd* w = GetWnd(hwnd);
-  return w ? &w->surface : nullptr;
-}
-
 std::string ClassNameOf(HWND hwnd) {
   const Wnd* w = GetWnd(hwnd);
   return w && w->pClass ? w->pClass->name : std::string();
@@ -45,11 +40,6 @@ RECT WindowRectOnScreen(HWND hwnd) {
 RECT ClientRectOnScreen(HWND hwnd) {
   const Wnd* w = GetWnd(hwnd);
   return w ? ClientScreenRect(*w) : RECT{0, 0, 0, 0};
-}
-
-RECT ClientRectInWindow(HWND hwnd) {
-  const Wnd* w = GetWnd(hwnd);
-  return w ? w->rcClient : RECT{0, 0, 0, 0};
 }
 
 RECT CaptionRect(HWND hwnd) {

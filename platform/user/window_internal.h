@@ -13,7 +13,6 @@
 #include <string>
 #include <vector>
 
-#include "gdi/surface.h"
 #include "windows.h"
 
 namespace wpl::user {
@@ -23,9 +22,6 @@ namespace wpl::user {
 struct ControlData {
   virtual ~ControlData() = default;
 };
-
-// The window's surface, or nullptr for a handle that is not a window.
-Surface* WindowSurface(HWND hwnd);
 
 std::string ClassNameOf(HWND hwnd);
 const std::string& WindowTextOf(HWND hwnd);
@@ -39,7 +35,6 @@ RECT WindowRectOnScreen(HWND hwnd);
 RECT ClientRectOnScreen(HWND hwnd);
 // Window coordinates (the window surface's coordinates); empty rectangles
 // for parts the window does not have:
-RECT ClientRectInWindow(HWND hwnd);
 RECT CaptionRect(HWND hwnd);        // the bar between the boxes
 RECT SystemMenuBoxRect(HWND hwnd);  // left end of the caption
 RECT MenuBarRect(HWND hwnd);        // below the caption, with its bottom line
@@ -58,12 +53,6 @@ void SetSystemMenuOf(HWND hwnd, HMENU hMenu);
 // Per-window control state.
 ControlData* GetControlData(HWND hwnd);
 void SetControlData(HWND hwnd, std::unique_ptr<ControlData> data);
-
-// Device contexts on the window surface, released with ReleaseDC.  A client
-// DC has its origin at the client area's top left and is clipped to it; a
-// window DC covers the whole window, non-client parts included.
-HDC CreateClientDC(HWND hwnd);
-HDC CreateWindowDC(HWND hwnd);
 
 // The non-client area is drawn again before the screen is next composed.
 void InvalidateNonClient(HWND hwnd);
