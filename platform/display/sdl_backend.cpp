@@ -44,6 +44,13 @@ int MouseButton(Uint8 sdlButton) {
   }
 }
 
+InputEvent KeyUpEvent(WORD vk) {
+  InputEvent up;
+  up.type = InputEvent::Type::KeyUp;
+  up.vk = vk;
+  return up;
+}
+
 }  // namespace
 
 ScreenPlacement PlaceScreen(int cxScreen, int cyScreen, int cxWindow,
@@ -290,12 +297,7 @@ void SdlBackend::Translate(const SDL_Event& e) {
       WORD vk = heldKeys_[e.key.keysym.scancode];
       if (vk == 0) vk = VirtualKeyFromSdl(e.key.keysym.sym, e.key.keysym.mod);
       heldKeys_[e.key.keysym.scancode] = 0;
-      if (vk != 0) {
-        InputEvent up;
-        up.type = InputEvent::Type::KeyUp;
-        up.vk = vk;
-        pending_.push_back(up);
-      }
+      if (vk != 0) pending_.push_back(KeyUpEvent(vk));
       break;
     }
     case SDL_TEXTINPUT:
@@ -365,10 +367,7 @@ void SdlBackend::TranslateText(const char* text) {
     InputEvent down =
         KeyDownEvent(SDLK_UNKNOWN, 0, false, static_cast<BYTE>(c));
     pending_.push_back(down);
-    InputEvent up;
-    up.type = InputEvent::Type::KeyUp;
-    up.vk = down.vk;
-    pending_.push_back(up);
+    pending_.push_back(KeyUpEvent(down.vk));
   }
 }
 
@@ -397,10 +396,7 @@ POINT SdlBackend::ScreenPoint(int xWindow, int yWindow) const {
 void SdlBackend::ReleaseHeldKeys() {
   for (WORD& vk : heldKeys_) {
     if (vk == 0) continue;
-    InputEvent up;
-    up.type = InputEvent::Type::KeyUp;
-    up.vk = vk;
-    pending_.push_back(up);
+    pending_.push_back(KeyUpEvent(vk));
     vk = 0;
   }
 }
