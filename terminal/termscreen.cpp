@@ -138,7 +138,7 @@ void TermEndBatch() {
   if (fReverse) TermNormalColors();
 }
 
-static void MoveCaret() {
+void TermMoveCaret() {
   xCaret = xMargin + nCol * cxChar;
   yCaret = yMargin + nRow * cyLine;
 }
@@ -161,7 +161,7 @@ static void GoTo() {
   nCol = anParams[1] > 0 ? anParams[1] - 1 : 0;
   if (nRow > SCREEN_ROWS - 1) nRow = SCREEN_ROWS - 1;
   if (nCol > SCREEN_COLS - 1) nCol = SCREEN_COLS - 1;
-  MoveCaret();
+  TermMoveCaret();
 }
 
 // chPrev: the byte before the line feed.

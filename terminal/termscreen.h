@@ -74,6 +74,8 @@ constexpr BYTE ClassifyChar(BYTE ch) {
   return (ch >= '0' && ch <= '9') ? CH_DIGIT : ch;
 }
 void TermProcessChar(BYTE ch);
+// Puts xCaret and yCaret on the cursor's cell.
+void TermMoveCaret();
 // The caret is three pixel rows high and sits on the bottom of the cell.
 constexpr short CARET_HEIGHT = 3;
 void TermSetCaretPos();

@@ -34,8 +34,7 @@ static void StartTerminal(HWND hWnd) {
   pState = ST_GROUND;
   // The screen model outlives the window: keep the cursor where the host
   // left it, so that drawing goes on at the stored cell.
-  xCaret = xMargin + nCol * cxChar;
-  yCaret = yMargin + nRow * cyLine;
+  TermMoveCaret();
   // A monochrome bitmap with every bit set; rows are padded to 16 bits.
   static const BYTE abOnes[CARET_HEIGHT * 16] = {
       0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
