@@ -4,6 +4,7 @@
 #include <map>
 #include <string>
 
+#include "gdi/surface.h"
 #include "res/resources.h"
 #include "user/icon_image.h"
 #include "user/icon_system.h"
@@ -90,17 +91,13 @@ HICON LoadSystemIcon(LPCSTR name) {
   return h;
 }
 
-COLORREF Blend(COLORREF under, uint32_t over, unsigned alpha) {
+COLORREF Blend(COLORREF under, COLORREF over, unsigned alpha) {
   auto mix = [&](unsigned a, unsigned b) {
     return static_cast<BYTE>((a * (255 - alpha) + b * alpha + 127) / 255);
   };
-  return RGB(mix(GetRValue(under), (over >> 16) & 0xFF),
-             mix(GetGValue(under), (over >> 8) & 0xFF),
-             mix(GetBValue(under), over & 0xFF));
-}
-
-COLORREF ColorOf(uint32_t px) {
-  return RGB((px >> 16) & 0xFF, (px >> 8) & 0xFF, px & 0xFF);
+  return RGB(mix(GetRValue(under), GetRValue(over)),
+             mix(GetGValue(under), GetGValue(over)),
+             mix(GetBValue(under), GetBValue(over)));
 }
 
 }  // namespace
@@ -121,13 +118,13 @@ BOOL DrawIcon(HDC hDC, int x, int y, HICON hIcon) {
   for (int row = 0; row < img.cy; ++row) {
     for (int col = 0; col < img.cx; ++col) {
       size_t i = static_cast<size_t>(row) * img.cx + col;
-      uint32_t color = img.colors[i];
+      const COLORREF color = wpl::ColorFromPixel(img.colors[i]);
       int px = x + col;
       int py = y + row;
       if (!img.alpha.empty()) {
         unsigned a = img.alpha[i];
         if (a == 255) {
-          SetPixel(hDC, px, py, ColorOf(color));
+          SetPixel(hDC, px, py, color);
         } else if (a != 0) {
           COLORREF under = GetPixel(hDC, px, py);
           if (under != CLR_INVALID) {
@@ -135,11 +132,11 @@ BOOL DrawIcon(HDC hDC, int x, int y, HICON hIcon) {
           }
         }
       } else if (img.mask[i] == 0) {
-        SetPixel(hDC, px, py, ColorOf(color));
+        SetPixel(hDC, px, py, color);
       } else if (color != 0) {
         COLORREF under = GetPixel(hDC, px, py);
         if (under != CLR_INVALID) {
-          SetPixel(hDC, px, py, under ^ ColorOf(color));
+          SetPixel(hDC, px, py, under ^ color);
         }
       }
     }
