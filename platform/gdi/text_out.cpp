@@ -1,6 +1,4 @@
 // TextOut and the measures of the system font.
-#include <optional>
-
 #include "gdi/device_context.h"
 #include "gdi/system_font.h"
 #include "gdi/text_draw.h"
