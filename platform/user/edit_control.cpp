@@ -290,26 +290,24 @@ void EditControl::CellAt(POINT pt, int* line, int* column) const {
       text_.FirstColumn() + FloorDiv(pt.x - TextLeft() + cxChar_ / 2, cxChar_);
 }
 
-void EditControl::OnButtonDown(POINT pt, bool extend) {
-  if (GetFocus() != hwnd_) SetFocus(hwnd_);
+void EditControl::PlaceCaretAt(POINT pt, bool extend) {
   int line, column;
   CellAt(pt, &line, &column);
   Snapshot before = Take();
   text_.PlaceCaret(line, column, extend);
   text_.ScrollToCaret(VisibleLines(), VisibleColumns());
   Refresh(before, false);
+}
+
+void EditControl::OnButtonDown(POINT pt, bool extend) {
+  if (GetFocus() != hwnd_) SetFocus(hwnd_);
+  PlaceCaretAt(pt, extend);
   SetCapture(hwnd_);
   fDragging_ = true;
 }
 
 void EditControl::OnMouseMove(POINT pt) {
-  if (!fDragging_) return;
-  int line, column;
-  CellAt(pt, &line, &column);
-  Snapshot before = Take();
-  text_.PlaceCaret(line, column, true);
-  text_.ScrollToCaret(VisibleLines(), VisibleColumns());
-  Refresh(before, false);
+  if (fDragging_) PlaceCaretAt(pt, true);
 }
 
 void EditControl::OnButtonUp() {

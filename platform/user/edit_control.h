@@ -80,6 +80,8 @@ class EditControl : public user::ControlData {
   void UpdateCaret() const;
   void InvalidateLines(int first, int last) const;
   void CellAt(POINT pt, int* line, int* column) const;
+  // The caret to the cell boundary nearest pt, scrolled into view.
+  void PlaceCaretAt(POINT pt, bool extend);
   size_t Room() const;
 
   HWND hwnd_;
