@@ -47,6 +47,9 @@ LONG DialogWndProc(HWND hDlg, unsigned msg, WORD wParam, LONG lParam);
 
 // The dialog state of hwnd, nullptr for a window that is not a dialog.
 DialogData* DialogDataOf(HWND hwnd);
+// Remembers the focused control, if it is one of the dialog's, as the one
+// that gets the focus back.
+void SaveFocus(HWND hDlg, DialogData& data);
 
 // The base units of dialogs, from the system font.
 BaseUnits SystemBaseUnits();

@@ -40,8 +40,7 @@ int RunModalDialog(HANDLE hInstance, const DialogLayout& layout, HWND hwndOwner,
   bool fQuit = false;
   int nQuitCode = 0;
   if (!state.fEnded && IsWindow(hDlg) && DialogDataOf(hDlg) == pData) {
-    HWND hwndFocus = GetFocus();
-    if (hwndFocus && IsChild(hDlg, hwndFocus)) pData->hwndFocusSave = hwndFocus;
+    SaveFocus(hDlg, *pData);
     UpdateWindow(hDlg);
     TrackDefaultButton(hDlg);
     MSG msg;

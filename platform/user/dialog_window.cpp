@@ -3,12 +3,13 @@
 #include "user/dialog_manager.h"
 
 namespace wpl::dlg {
-namespace {
 
 void SaveFocus(HWND hDlg, DialogData& data) {
   HWND hwndFocus = GetFocus();
   if (hwndFocus && IsChild(hDlg, hwndFocus)) data.hwndFocusSave = hwndFocus;
 }
+
+namespace {
 
 // Gives the focus back to the control that had it, or to the first tab
 // stop; the dialog keeps it when it has no control that can take it.
