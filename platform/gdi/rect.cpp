@@ -4,11 +4,10 @@
 
 #include <windows.h>
 
-namespace {
+#include "gdi/surface.h"
 
-bool Empty(const RECT& r) { return r.left >= r.right || r.top >= r.bottom; }
-
-}  // namespace
+using wpl::Intersection;
+using wpl::RectEmpty;
 
 void SetRect(LPRECT lpRect, int left, int top, int right, int bottom) {
   if (lpRect) *lpRect = RECT{left, top, right, bottom};
@@ -36,11 +35,8 @@ void InflateRect(LPRECT lpRect, int dx, int dy) {
 
 BOOL IntersectRect(LPRECT lpDest, const RECT* lpSrc1, const RECT* lpSrc2) {
   if (!lpDest || !lpSrc1 || !lpSrc2) return FALSE;
-  const RECT r{std::max(lpSrc1->left, lpSrc2->left),
-               std::max(lpSrc1->top, lpSrc2->top),
-               std::min(lpSrc1->right, lpSrc2->right),
-               std::min(lpSrc1->bottom, lpSrc2->bottom)};
-  if (Empty(r)) {
+  const RECT r = Intersection(*lpSrc1, *lpSrc2);
+  if (RectEmpty(r)) {
     *lpDest = RECT{0, 0, 0, 0};
     return FALSE;
   }
@@ -51,9 +47,9 @@ BOOL IntersectRect(LPRECT lpDest, const RECT* lpSrc1, const RECT* lpSrc2) {
 void UnionRect(LPRECT lpDest, const RECT* lpSrc1, const RECT* lpSrc2) {
   if (!lpDest || !lpSrc1 || !lpSrc2) return;
   // An empty rectangle adds nothing to the union.
-  if (Empty(*lpSrc1) || Empty(*lpSrc2)) {
-    const RECT r = Empty(*lpSrc1) ? *lpSrc2 : *lpSrc1;
-    *lpDest = Empty(r) ? RECT{0, 0, 0, 0} : r;
+  if (RectEmpty(*lpSrc1) || RectEmpty(*lpSrc2)) {
+    const RECT r = RectEmpty(*lpSrc1) ? *lpSrc2 : *lpSrc1;
+    *lpDest = RectEmpty(r) ? RECT{0, 0, 0, 0} : r;
     return;
   }
   *lpDest = RECT{std::min(lpSrc1->left, lpSrc2->left),
@@ -62,7 +58,7 @@ void UnionRect(LPRECT lpDest, const RECT* lpSrc1, const RECT* lpSrc2) {
                  std::max(lpSrc1->bottom, lpSrc2->bottom)};
 }
 
-BOOL IsRectEmpty(const RECT* lpRect) { return !lpRect || Empty(*lpRect); }
+BOOL IsRectEmpty(const RECT* lpRect) { return !lpRect || RectEmpty(*lpRect); }
 
 BOOL PtInRect(const RECT* lpRect, POINT pt) {
   return lpRect && pt.x >= lpRect->left && pt.x < lpRect->right &&
