@@ -263,12 +263,7 @@ class Tracker {
   }
 
   static const MenuItem* ItemOf(const Popup& p, int i) {
-    const Menu* menu = MenuOf(p.hMenu);
-    if (menu == nullptr || i < 0 ||
-        static_cast<size_t>(i) >= menu->items.size()) {
-      return nullptr;
-    }
-    return &menu->items[static_cast<size_t>(i)];
+    return i < 0 ? nullptr : ItemAt(ItemRef{p.hMenu, static_cast<size_t>(i)});
   }
 
   void Select(size_t level, int item) {
