@@ -287,7 +287,7 @@ int SetScrollPos(HWND hWnd, int nBar, int nPos, BOOL bRedraw) {
   if (!state) return 0;
   auto& r = state->range;
   int old = r.pos;
-  r.pos = std::clamp(nPos, std::min(r.min, r.max), std::max(r.min, r.max));
+  r.pos = r.Clamp(nPos);
   if (bRedraw) wpl::scrollbar::Redraw(hWnd, nBar);
   return old;
 }
@@ -304,7 +304,7 @@ void SetScrollRange(HWND hWnd, int nBar, int nMinPos, int nMaxPos,
   auto& r = state->range;
   r.min = nMinPos;
   r.max = nMaxPos;
-  r.pos = std::clamp(r.pos, std::min(r.min, r.max), std::max(r.min, r.max));
+  r.pos = r.Clamp(r.pos);
   // An empty range hides the bar, a real one shows it.
   wpl::scrollbar::ShowBar(hWnd, nBar, nMinPos != nMaxPos);
   if (bRedraw) wpl::scrollbar::Redraw(hWnd, nBar);

@@ -12,8 +12,7 @@ Layout::Layout(const RECT& rcBar, bool fVertical, int arrowSize, int thumbSize,
   thumb_ = thumbSize;
   fThumb_ = range.max > range.min && length - 2 * arrow_ >= thumb_;
   if (!fThumb_) thumb_ = 0;
-  range_.pos = std::clamp(range.pos, std::min(range.min, range.max),
-                          std::max(range.min, range.max));
+  range_.pos = range.Clamp(range.pos);
 }
 
 int Layout::Length() const {

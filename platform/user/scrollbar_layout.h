@@ -3,6 +3,8 @@
 // a dragged thumb stands for.
 #pragma once
 
+#include <algorithm>
+
 #include "windows.h"
 
 namespace wpl::scrollbar {
@@ -13,6 +15,11 @@ struct Range {
   int min = 0;
   int max = 0;
   int pos = 0;
+
+  // pos kept between the ends, whichever of them is the larger.
+  int Clamp(int p) const {
+    return std::clamp(p, std::min(min, max), std::max(min, max));
+  }
 };
 
 class Layout {
