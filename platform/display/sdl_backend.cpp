@@ -11,6 +11,7 @@
 
 #include "display/cp1252.h"
 #include "display/sdl_keys.h"
+#include "display/x11_errors.h"
 #include "gdi/surface.h"
 
 namespace wpl {
@@ -113,6 +114,7 @@ bool SdlBackend::Start(const char* title, std::string* pError) {
   // X11 has a native window surface: faster than a texture and no GL.
   if (driver && std::strcmp(driver, "x11") == 0) {
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    IgnoreLateWakeUpErrors();
   }
 
   // The largest whole multiple of the screen that the display holds, or a
