@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "app/fontmeasure.h"
 #include "app/globals.h"
 #include "app/textfile.h"
 #include "comm/commsettings.h"
@@ -61,12 +62,7 @@ static BOOL RegisterClasses(HANDLE hInstance) {
 
 static void InitApplication() {
   HDC hDC = GetDC(hWndMain);
-  TEXTMETRIC tm;
-  GetTextMetrics(hDC, &tm);
-  cyLine = tm.tmHeight + tm.tmExternalLeading;
-  cxChar = tm.tmAveCharWidth;
-  yMargin = cyLine / 4;
-  xMargin = cxChar / 2;
+  MeasureSystemFont(hDC);
   ReleaseDC(hWndMain, hDC);
   fReverse = 0;
   InitCommPort();
