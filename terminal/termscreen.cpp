@@ -118,6 +118,18 @@ void TermInitScreen() {
   }
 }
 
+void TermResetScreen() {
+  TermInitScreen();
+  nRow = 0;
+  nCol = 0;
+  xCaret = xMargin;
+  yCaret = yMargin;
+  fReverse = 0;
+  chLast = 0;
+  iParam = 0;
+  pState = ST_GROUND;
+}
+
 void TermReverseColors() {
   SetTextColor(hdcTerm, crBk);
   SetBkColor(hdcTerm, crText);

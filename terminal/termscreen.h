@@ -70,6 +70,10 @@ extern const STATEENTRY* pState;
 
 // Sets every row to 80 spaces; start-up calls it once.
 void TermInitScreen();
+// The screen, the cursor (with its caret position in pixels), the video
+// mode and the interpreter as a new program has them, for tools and tests
+// that run the interpreter again and again in one process.
+void TermResetScreen();
 constexpr BYTE ClassifyChar(BYTE ch) {
   return (ch >= '0' && ch <= '9') ? CH_DIGIT : ch;
 }

@@ -27,14 +27,7 @@ class ScreenReportTest : public ::testing::Test {
     cyLine = 16;
     xMargin = 4;
     yMargin = 4;
-    TermInitScreen();
-    nRow = 0;
-    nCol = 0;
-    xCaret = xMargin;
-    yCaret = yMargin;
-    fReverse = 0;
-    chLast = 0;
-    pState = ST_GROUND;
+    TermResetScreen();
     ResetRecordedGdi(0, 0xFFFFFF);
   }
   static void Feed(const std::string& bytes) {

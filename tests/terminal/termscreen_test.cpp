@@ -71,15 +71,7 @@ class TermScreen : public ::testing::Test {
     crText = CR_TEXT;
     crBk = CR_BK;
     hdcTerm = HDC_TERM;
-    TermInitScreen();
-    nRow = 0;
-    nCol = 0;
-    xCaret = xMargin;
-    yCaret = yMargin;
-    pState = ST_GROUND;
-    chLast = 0;
-    fReverse = 0;
-    iParam = 0;
+    TermResetScreen();
     ResetRecordedGdi(crText, crBk);
   }
 

@@ -1,5 +1,6 @@
 #include "headless_terminal.h"
 
+#include "app/fontmeasure.h"
 #include "app/globals.h"
 #include "gdi/gdi_internal.h"
 #include "terminal/termscreen.h"
@@ -7,13 +8,7 @@
 HeadlessTerminal::HeadlessTerminal() {
   HDC hdc = CreateCompatibleDC(0);
   if (!hdc) return;
-  TEXTMETRIC tm;
-  GetTextMetrics(hdc, &tm);
-  // The program measures its font the same way at start-up.
-  cyLine = tm.tmHeight + tm.tmExternalLeading;
-  cxChar = tm.tmAveCharWidth;
-  yMargin = cyLine / 4;
-  xMargin = cxChar / 2;
+  MeasureSystemFont(hdc);
 
   const int cx = 2 * xMargin + SCREEN_COLS * cxChar;
   const int cy = 2 * yMargin + SCREEN_ROWS * cyLine;
@@ -30,17 +25,7 @@ HeadlessTerminal::HeadlessTerminal() {
   ResetScreen();
 }
 
-void HeadlessTerminal::ResetScreen() {
-  TermInitScreen();
-  nRow = 0;
-  nCol = 0;
-  xCaret = xMargin;
-  yCaret = yMargin;
-  fReverse = 0;
-  chLast = 0;
-  iParam = 0;
-  pState = ST_GROUND;
-}
+void HeadlessTerminal::ResetScreen() { TermResetScreen(); }
 
 HeadlessTerminal::~HeadlessTerminal() {
   if (!hdc_) return;
