@@ -10,6 +10,7 @@
 #include "user/scrollbar_internal.h"
 #include "user/window_pos.h"
 #include "user/wnd.h"
+#include "user/text_buffer.h"
 
 namespace wpl::user {
 
@@ -180,12 +181,9 @@ LONG EraseBackground(HWND hwnd, HDC hdc) {
 
 LONG CopyText(HWND hwnd, WORD cchMax, LONG lParam) {
   const Wnd* w = GetWnd(hwnd);
-  char* dst = static_cast<char*>(FARPTR(lParam));
-  if (!w || !dst || cchMax == 0) return 0;
-  const size_t n = std::min<size_t>(w->text.size(), cchMax - 1);
-  std::memcpy(dst, w->text.data(), n);
-  dst[n] = 0;
-  return static_cast<LONG>(n);
+  if (!w) return 0;
+  return static_cast<LONG>(wpl::user::CopyToBuffer(
+      w->text, static_cast<char*>(FARPTR(lParam)), cchMax));
 }
 
 }  // namespace

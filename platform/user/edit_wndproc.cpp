@@ -6,6 +6,7 @@
 
 #include "user/edit.h"
 #include "user/edit_control.h"
+#include "user/text_buffer.h"
 
 namespace wpl::edit {
 
@@ -71,13 +72,8 @@ void OnChar(EditControl& ec, BYTE ch) {
 
 // WM_GETTEXT: at most max - 1 bytes and a terminating zero.
 LONG CopyText(const EditControl& ec, WORD max, LONG lParam) {
-  char* buf = static_cast<char*>(FARPTR(lParam));
-  if (!buf || max == 0) return 0;
-  const std::string& text = ec.Text().Text();
-  size_t n = std::min<size_t>(text.size(), max - 1u);
-  std::memcpy(buf, text.data(), n);
-  buf[n] = '\0';
-  return static_cast<LONG>(n);
+  return static_cast<LONG>(wpl::user::CopyToBuffer(
+      ec.Text().Text(), static_cast<char*>(FARPTR(lParam)), max));
 }
 
 // EM_GETLINE: the line's bytes without a terminating zero, as many as the

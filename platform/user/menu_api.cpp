@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "user/menu_table.h"
+#include "user/text_buffer.h"
 #include "windows.h"
 
 using wpl::menu::FindItem;
@@ -159,10 +160,8 @@ int GetMenuString(HMENU hMenu, WORD wIDItem, LPSTR lpString, int nMaxCount,
   lpString[0] = '\0';
   auto ref = FindItem(hMenu, wIDItem, wFlag);
   if (!ref) return 0;
-  const std::string& text = ItemAt(*ref)->text;
-  size_t n = std::min(text.size(), static_cast<size_t>(nMaxCount - 1));
-  std::memcpy(lpString, text.data(), n);
-  lpString[n] = '\0';
+  size_t n = wpl::user::CopyToBuffer(ItemAt(*ref)->text, lpString,
+                                     static_cast<size_t>(nMaxCount));
   return static_cast<int>(n);
 }
 

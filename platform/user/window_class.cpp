@@ -1,5 +1,6 @@
 #include "user/window_class.h"
 #include "user/window_internal.h"
+#include "user/text_buffer.h"
 
 #include <strings.h>
 
@@ -73,9 +74,7 @@ BOOL UnregisterClass(LPCSTR lpClassName, HANDLE /*hInstance*/) {
 
 int GetClassName(HWND hWnd, LPSTR lpClassName, int nMaxCount) {
   if (!lpClassName || nMaxCount <= 0) return 0;
-  const std::string name = wpl::user::ClassNameOf(hWnd);
-  const int n = std::min<int>(name.size(), nMaxCount - 1);
-  name.copy(lpClassName, n);
-  lpClassName[n] = 0;
-  return n;
+  return static_cast<int>(
+      wpl::user::CopyToBuffer(wpl::user::ClassNameOf(hWnd), lpClassName,
+                              static_cast<size_t>(nMaxCount)));
 }
