@@ -99,10 +99,11 @@ void ReadFile(Bytes data) {
   std::string error;
   bool fParsed = wpl::res::ParseResFile(data, &entries, &error);
   if (!fParsed && error.empty()) Finding("refused .res file without a reason");
-  for (const auto& e : entries) {
+  for (size_t i = 0; i < entries.size(); ++i) {
+    const auto& e = entries[i];
     if (e.data.data() < data.data() ||
         e.data.data() + e.data.size() > data.data() + data.size())
-      Finding("entry at %zu points outside the file", e.offset);
+      Finding("entry %zu points outside the file", i);
     ReadEntry(e);
   }
 
@@ -114,7 +115,8 @@ void ReadFile(Bytes data) {
   // Every entry the reader found can be looked up, by ordinal or by name
   // (a name that reads as "#ordinal" or has characters past Latin-1 cannot
   // be spelled as the program spells names).
-  for (const auto& e : entries) {
+  for (size_t i = 0; i < entries.size(); ++i) {
+    const auto& e = entries[i];
     if (!e.type.fOrdinal) continue;
     std::string name = e.name.fOrdinal ? "#" + std::to_string(e.name.ordinal)
                                        : Narrow(e.name.text);
@@ -122,7 +124,7 @@ void ReadFile(Bytes data) {
                              (!name.empty() && name[0] == '#')))
       continue;
     if (!wpl::res::Find(e.type.ordinal, name.c_str()))
-      Finding("entry at %zu cannot be found by its name", e.offset);
+      Finding("entry %zu cannot be found by its name", i);
   }
 }
 
