@@ -257,6 +257,16 @@ WPL_INLINE void FillRows(uint32_t* d, int stride, int rows, int w,
   for (int row = 0; row < rows; ++row, d += stride) std::fill(d, d + w, paper);
 }
 
+// A whole cell eight pixels wide in two tones, its rows from `bits` on.
+WPL_INLINE void EightPixelCell(uint32_t* d, int stride, const uint8_t* bits,
+                               int rows, const GlyphFont::Colors& colors) {
+  if (colors.opaque) {
+    EightPixelRows<true>(d, stride, bits, rows, colors.ink, colors.paper);
+  } else {
+    EightPixelRows<false>(d, stride, bits, rows, colors.ink, colors.paper);
+  }
+}
+
 }  // namespace
 
 // Compiled for wider vectors too where the processor has them, chosen when
@@ -267,6 +277,21 @@ __attribute__((target_clones("avx2", "default")))
 void GlyphFont::Draw(Surface& s, int x, int y, const char* text, int n,
                      const Colors& colors, const RECT& rcClip) const {
   if (n <= 0 || !text) return;
+  const int cx = metrics_.cxCell, cy = metrics_.cyCell;
+  const bool solid = binary_ || colors.twoTone;
+  const bool eightWide = solid && cx == 8;
+  // One character in full view, as a terminal draws most of them: no clip
+  // to work out cell by cell.
+  if (n == 1 && eightWide && x >= 0 && y >= 0 && x <= s.cx - 8 &&
+      y <= s.cy - cy && x >= rcClip.left && y >= rcClip.top &&
+      x + 8 <= rcClip.right && y + cy <= rcClip.bottom) {
+    s.AddDamage(RECT{x, y, x + 8, y + cy});
+    const auto c = static_cast<unsigned char>(*text);
+    EightPixelCell(s.Row(y) + x, s.cx,
+                   inkBits_.data() + static_cast<size_t>(c) * cy * chunks_, cy,
+                   colors);
+    return;
+  }
   // The run's far ends may lie past what an int holds.
   const long long right =
       static_cast<long long>(x) + static_cast<long long>(n) * metrics_.cxCell;
@@ -279,7 +304,6 @@ void GlyphFont::Draw(Surface& s, int x, int y, const char* text, int n,
                    std::min<long long>(std::min(rcClip.bottom, s.cy), bottom))};
   if (r.left >= r.right || r.top >= r.bottom) return;
   s.AddDamage(r);
-  const int cx = metrics_.cxCell, cy = metrics_.cyCell;
   // Cells cut by the clip need a division to find; whole runs do not.
   const int first = r.left == x ? 0 : (r.left - x) / cx;
   const int last = r.right == right ? n - 1 : (r.right - 1 - x) / cx;
@@ -287,10 +311,6 @@ void GlyphFont::Draw(Surface& s, int x, int y, const char* text, int n,
   const int rowInCell = r.top - y;
   const int stride = s.cx;
   uint32_t* const top = s.Row(r.top);
-  const uint32_t ink = colors.ink, paper = colors.paper;
-  const bool opaque = colors.opaque;
-  const bool solid = binary_ || colors.twoTone;
-  const bool eightWide = solid && cx == 8;
   for (int i = first; i <= last;) {
     const int x0 = x + i * cx;
     const int l = std::max(x0, static_cast<int>(r.left));
@@ -301,7 +321,7 @@ void GlyphFont::Draw(Surface& s, int x, int y, const char* text, int n,
       int j = i + 1;
       while (j <= last && blank_[static_cast<unsigned char>(text[j])]) ++j;
       const int w = std::min(x + j * cx, static_cast<int>(r.right)) - l;
-      if (opaque) FillRows(d, stride, rows, w, paper);
+      if (colors.opaque) FillRows(d, stride, rows, w, colors.paper);
       i = j;
       continue;
     }
@@ -309,11 +329,7 @@ void GlyphFont::Draw(Surface& s, int x, int y, const char* text, int n,
     const uint8_t* bits =
         inkBits_.data() + (static_cast<size_t>(c) * cy + rowInCell) * chunks_;
     if (eightWide && w == 8) {
-      if (opaque) {
-        EightPixelRows<true>(d, stride, bits, rows, ink, paper);
-      } else {
-        EightPixelRows<false>(d, stride, bits, rows, ink, paper);
-      }
+      EightPixelCell(d, stride, bits, rows, colors);
     } else {
       OtherCell(d, stride, bits, chunks_, Cell(c) + rowInCell * cx, cx, rows,
                 l - x0, w, colors, solid);

@@ -6,13 +6,20 @@
 using namespace wpl;
 using namespace wpl::gdi;
 
+// Apart from TextOut, so that a call that draws nothing (the terminal's null
+// DC) does not pay for saving the registers drawing needs.
+[[gnu::noinline]] static void DrawOnSurface(DC& dc, int x, int y, LPCSTR text,
+                                            int n) {
+  DrawTextRun(dc, x, y, text, n, SurfaceClip(dc));
+}
+
 BOOL TextOut(HDC hDC, int x, int y, LPCSTR lpString, int nCount) {
   DC* dc = FindDC(hDC);
   if (!dc || nCount < 0 || (nCount > 0 && !lpString)) return FALSE;
   // A DC with an empty clip (the terminal's null DC, a window off screen)
   // shows nothing: no need to cut the clip to the surface or make a call.
   if (RectEmpty(dc->state.rcClip)) return TRUE;
-  DrawTextRun(*dc, x, y, lpString, nCount, SurfaceClip(*dc));
+  DrawOnSurface(*dc, x, y, lpString, nCount);
   return TRUE;
 }
 

@@ -76,6 +76,25 @@ INSTANTIATE_TEST_SUITE_P(
         RunCase{"cut, transparent", "MWMW", 2, RECT{7, 4, 30, 24}, TRANSPARENT},
         RunCase{"starting left of the surface", "abcdef", -13, kAll, OPAQUE},
         RunCase{"running past the right edge", "0123456789abcdef", 1, kAll,
-                OPAQUE}));
+                OPAQUE},
+        // One character has a path of its own when the whole cell shows.
+        RunCase{"one character", "g", 9, kAll, OPAQUE},
+        RunCase{"one character, transparent", "W", 9, kAll, TRANSPARENT},
+        RunCase{"one blank character", " ", 9, kAll, OPAQUE},
+        RunCase{"one character at the right edge", "M", 112, kAll, OPAQUE},
+        RunCase{"one character a pixel past the right edge", "M", 113, kAll,
+                OPAQUE},
+        RunCase{"one character a pixel past the left edge", "M", -1, kAll,
+                OPAQUE},
+        RunCase{"one character, clip a pixel short on the left", "M", 9,
+                RECT{10, 0, 120, 24}, OPAQUE},
+        RunCase{"one character, clip a pixel short on the right", "M", 9,
+                RECT{0, 0, 16, 24}, OPAQUE},
+        RunCase{"one character, clip a pixel short at the top", "M", 9,
+                RECT{0, 3, 120, 24}, OPAQUE},
+        RunCase{"one character, clip a pixel short at the bottom", "g", 9,
+                RECT{0, 0, 120, 17}, OPAQUE},
+        RunCase{"one character, clip exactly the cell", "g", 9,
+                RECT{9, 2, 17, 18}, OPAQUE}));
 
 }  // namespace
