@@ -1,6 +1,7 @@
 // TextOut per character: a terminal row at a time and one character at a
-// time, opaque and transparent, on a window-sized surface; and the floor
-// under all drawing, a plain fill of that surface.
+// time, opaque and transparent, on a window-sized surface; and the floors
+// under all drawing: the bare stores of a character's cell, and a plain fill
+// of that surface.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -49,6 +50,28 @@ void BM_TextOutOneChar(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_TextOutOneChar);
+
+// How fast the pixels of one character can be written at all: the 16 rows
+// of an 8-pixel cell stored straight into the surface, at the places
+// BM_TextOutOneChar draws its characters, with no GDI call around them.
+void BM_CellStores(benchmark::State& state) {
+  Screen screen;
+  wpl::Surface& s = screen.surface;
+  uint32_t pixel = 0;
+  int col = 0;
+  for (auto _ : state) {
+    uint32_t* d = s.Row(4) + 4 + col * 8;
+    for (int y = 0; y < 16; ++y, d += s.cx)
+      for (int x = 0; x < 8; ++x) d[x] = pixel;
+    benchmark::ClobberMemory();
+    if (++col == 80) {
+      col = 0;
+      pixel ^= 0xFFFFFF;
+    }
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_CellStores);
 
 // How fast pixels can be written at all: the whole surface in one colour,
 // alternating so that no fill finds its pixels already set.

@@ -285,7 +285,7 @@ void GlyphFont::Draw(Surface& s, int x, int y, const char* text, int n,
   if (n == 1 && eightWide && x >= 0 && y >= 0 && x <= s.cx - 8 &&
       y <= s.cy - cy && x >= rcClip.left && y >= rcClip.top &&
       x + 8 <= rcClip.right && y + cy <= rcClip.bottom) {
-    s.AddDamage(RECT{x, y, x + 8, y + cy});
+    s.AddDamageInside(RECT{x, y, x + 8, y + cy});
     const auto c = static_cast<unsigned char>(*text);
     EightPixelCell(s.Row(y) + x, s.cx,
                    inkBits_.data() + static_cast<size_t>(c) * cy * chunks_, cy,
@@ -303,7 +303,7 @@ void GlyphFont::Draw(Surface& s, int x, int y, const char* text, int n,
                static_cast<int>(
                    std::min<long long>(std::min(rcClip.bottom, s.cy), bottom))};
   if (r.left >= r.right || r.top >= r.bottom) return;
-  s.AddDamage(r);
+  s.AddDamageInside(r);
   // Cells cut by the clip need a division to find; whole runs do not.
   const int first = r.left == x ? 0 : (r.left - x) / cx;
   const int last = r.right == right ? n - 1 : (r.right - 1 - x) / cx;

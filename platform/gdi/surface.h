@@ -60,7 +60,10 @@ struct Surface {
   // call ends here.
   void AddDamage(const RECT& rc) {
     const RECT r = Intersection(rc, Bounds());
-    if (RectEmpty(r)) return;
+    if (!RectEmpty(r)) AddDamageInside(r);
+  }
+  // The same for a rectangle not empty and inside the surface.
+  void AddDamageInside(const RECT& r) {
     if (RectEmpty(rcDamage)) {
       rcDamage = r;
       return;

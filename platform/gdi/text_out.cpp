@@ -7,10 +7,11 @@ using namespace wpl;
 using namespace wpl::gdi;
 
 // Apart from TextOut, so that a call that draws nothing (the terminal's null
-// DC) does not pay for saving the registers drawing needs.
+// DC) does not pay for saving the registers drawing needs.  The glyphs are
+// cut to the surface where they are drawn.
 [[gnu::noinline]] static void DrawOnSurface(DC& dc, int x, int y, LPCSTR text,
                                             int n) {
-  DrawTextRun(dc, x, y, text, n, SurfaceClip(dc));
+  DrawTextRun(dc, x, y, text, n, dc.state.rcClip);
 }
 
 BOOL TextOut(HDC hDC, int x, int y, LPCSTR lpString, int nCount) {
