@@ -13,12 +13,13 @@
 
 namespace wpl {
 
-// Surface pixels are 0x00RRGGBB; a COLORREF is 0x00BBGGRR.
+// Surface pixels are 0x00RRGGBB; a COLORREF is 0x00BBGGRR.  Either is the
+// other with its three low bytes reversed: one byte swap and a shift.
 constexpr uint32_t PixelFromColor(COLORREF cr) {
-  return ((cr & 0xFF) << 16) | (cr & 0xFF00) | ((cr >> 16) & 0xFF);
+  return __builtin_bswap32(cr & 0xFFFFFF) >> 8;
 }
 constexpr COLORREF ColorFromPixel(uint32_t px) {
-  return ((px & 0xFF) << 16) | (px & 0xFF00) | ((px >> 16) & 0xFF);
+  return __builtin_bswap32(px & 0xFFFFFF) >> 8;
 }
 
 inline bool RectEmpty(const RECT& rc) {
