@@ -52,26 +52,32 @@ void BM_TextOutOneChar(benchmark::State& state) {
 BENCHMARK(BM_TextOutOneChar);
 
 // How fast the pixels of one character can be written at all: the 16 rows
-// of an 8-pixel cell stored straight into the surface, at the places
-// BM_TextOutOneChar draws its characters, with no GDI call around them.
+// of an 8-pixel cell stored straight into the surface, with no GDI call
+// around them, cell after cell along one text row (the places
+// BM_TextOutOneChar draws at: they stay in the nearest cache) or along all
+// 25 rows of the screen (a megabyte: they do not).
 void BM_CellStores(benchmark::State& state) {
   Screen screen;
   wpl::Surface& s = screen.surface;
+  const int textRows = static_cast<int>(state.range(0));
   uint32_t pixel = 0;
-  int col = 0;
+  int col = 0, row = 0;
   for (auto _ : state) {
-    uint32_t* d = s.Row(4) + 4 + col * 8;
+    uint32_t* d = s.Row(4 + row * 16) + 4 + col * 8;
     for (int y = 0; y < 16; ++y, d += s.cx)
       for (int x = 0; x < 8; ++x) d[x] = pixel;
     benchmark::ClobberMemory();
     if (++col == 80) {
       col = 0;
-      pixel ^= 0xFFFFFF;
+      if (++row == textRows) {
+        row = 0;
+        pixel ^= 0xFFFFFF;
+      }
     }
   }
   state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK(BM_CellStores);
+BENCHMARK(BM_CellStores)->Arg(1)->Arg(25)->ArgName("textRows");
 
 // How fast pixels can be written at all: the whole surface in one colour,
 // alternating so that no fill finds its pixels already set.
