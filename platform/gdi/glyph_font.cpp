@@ -272,26 +272,34 @@ WPL_INLINE void EightPixelCell(uint32_t* d, int stride, const uint8_t* bits,
 // Compiled for wider vectors too where the processor has them, chosen when
 // the program loads.
 #if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
-__attribute__((target_clones("avx2", "default")))
+#define WPL_VECTOR_CLONES __attribute__((target_clones("avx2", "default")))
+#else
+#define WPL_VECTOR_CLONES
 #endif
+
+WPL_VECTOR_CLONES
+bool GlyphFont::DrawCell(Surface& s, int x, int y, unsigned char c,
+                         const Colors& colors, const RECT& rcClip) const {
+  const int cy = metrics_.cyCell;
+  if (metrics_.cxCell != 8 || !(binary_ || colors.twoTone) || x < 0 || y < 0 ||
+      x > s.cx - 8 || y > s.cy - cy || x < rcClip.left || y < rcClip.top ||
+      x + 8 > rcClip.right || y + cy > rcClip.bottom) {
+    return false;
+  }
+  s.AddDamageInside(RECT{x, y, x + 8, y + cy});
+  EightPixelCell(s.Row(y) + x, s.cx,
+                 inkBits_.data() + static_cast<size_t>(c) * cy * chunks_, cy,
+                 colors);
+  return true;
+}
+
+WPL_VECTOR_CLONES
 void GlyphFont::Draw(Surface& s, int x, int y, const char* text, int n,
                      const Colors& colors, const RECT& rcClip) const {
   if (n <= 0 || !text) return;
   const int cx = metrics_.cxCell, cy = metrics_.cyCell;
   const bool solid = binary_ || colors.twoTone;
   const bool eightWide = solid && cx == 8;
-  // One character in full view, as a terminal draws most of them: no clip
-  // to work out cell by cell.
-  if (n == 1 && eightWide && x >= 0 && y >= 0 && x <= s.cx - 8 &&
-      y <= s.cy - cy && x >= rcClip.left && y >= rcClip.top &&
-      x + 8 <= rcClip.right && y + cy <= rcClip.bottom) {
-    s.AddDamageInside(RECT{x, y, x + 8, y + cy});
-    const auto c = static_cast<unsigned char>(*text);
-    EightPixelCell(s.Row(y) + x, s.cx,
-                   inkBits_.data() + static_cast<size_t>(c) * cy * chunks_, cy,
-                   colors);
-    return;
-  }
   // The run's far ends may lie past what an int holds.
   const long long right =
       static_cast<long long>(x) + static_cast<long long>(n) * metrics_.cxCell;

@@ -7,17 +7,22 @@
 
 namespace wpl::gdi {
 
+// How text is drawn on a DC: its colours as the surface's pixels, and its
+// background mode.
+inline GlyphFont::Colors TextColors(const DC& dc) {
+  return GlyphFont::Colors{DevicePixel(dc, dc.state.crText),
+                           DevicePixel(dc, dc.state.crBk),
+                           dc.state.bkMode == OPAQUE, dc.mono};
+}
+
 // Draws n bytes with the top left of the first cell at logical (x, y),
 // clipped to rcClip (surface coordinates).  Inline: a terminal draws most
 // characters with a TextOut of their own.
 inline void DrawTextRun(DC& dc, int x, int y, const char* text, int n,
                         const RECT& rcClip) {
   if (RectEmpty(rcClip)) return;  // nothing of it can show
-  const GlyphFont::Colors colors{DevicePixel(dc, dc.state.crText),
-                                 DevicePixel(dc, dc.state.crBk),
-                                 dc.state.bkMode == OPAQUE, dc.mono};
   SystemFont().Draw(*dc.surface, x + dc.origin.x, y + dc.origin.y, text, n,
-                    colors, rcClip);
+                    TextColors(dc), rcClip);
 }
 
 // Underlines the cells [first, first + count) of a run drawn at logical

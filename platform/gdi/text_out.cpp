@@ -11,6 +11,12 @@ using namespace wpl::gdi;
 // cut to the surface where they are drawn.
 [[gnu::noinline]] static void DrawOnSurface(DC& dc, int x, int y, LPCSTR text,
                                             int n) {
+  if (n == 1 &&
+      SystemFont().DrawCell(*dc.surface, x + dc.origin.x, y + dc.origin.y,
+                            static_cast<unsigned char>(*text), TextColors(dc),
+                            dc.state.rcClip)) {
+    return;
+  }
   DrawTextRun(dc, x, y, text, n, dc.state.rcClip);
 }
 
