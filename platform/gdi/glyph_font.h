@@ -47,11 +47,6 @@ class GlyphFont {
   // rcClip changes.
   void Draw(Surface& s, int x, int y, const char* text, int n,
             const Colors& colors, const RECT& rcClip) const;
-  // One character whose cell shows in full, in a font eight pixels wide in
-  // two tones: the short way for nearly every character a terminal draws.
-  // False, with nothing drawn, for any other; Draw takes every case.
-  bool DrawCell(Surface& s, int x, int y, unsigned char c, const Colors& colors,
-                const RECT& rcClip) const;
   // The same with the paper as an optional background.
   void Draw(Surface& s, int x, int y, const char* text, int n, uint32_t ink,
             std::optional<uint32_t> background, const RECT& rcClip,
@@ -60,6 +55,11 @@ class GlyphFont {
          Colors{ink, background.value_or(0), background.has_value(), twoTone},
          rcClip);
   }
+  // One character whose cell shows in full, in a font eight pixels wide in
+  // two tones: the short way for nearly every character a terminal draws.
+  // False, with nothing drawn, for any other; Draw takes every case.
+  bool DrawCell(Surface& s, int x, int y, unsigned char c, const Colors& colors,
+                const RECT& rcClip) const;
 
  private:
   GlyphFont() = default;

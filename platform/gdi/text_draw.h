@@ -16,8 +16,7 @@ inline GlyphFont::Colors TextColors(const DC& dc) {
 }
 
 // Draws n bytes with the top left of the first cell at logical (x, y),
-// clipped to rcClip (surface coordinates).  Inline: a terminal draws most
-// characters with a TextOut of their own.
+// clipped to rcClip (surface coordinates).
 inline void DrawTextRun(DC& dc, int x, int y, const char* text, int n,
                         const RECT& rcClip) {
   if (RectEmpty(rcClip)) return;  // nothing of it can show
