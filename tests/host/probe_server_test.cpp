@@ -28,6 +28,8 @@ class ProbeSocket : public testing::Test {
     path_ = dir_ + "/sock";
   }
   void TearDown() override {
+    if (fd_ >= 0) close(fd_);
+    server_.reset();
     unlink(path_.c_str());
     rmdir(dir_.c_str());
   }
@@ -38,16 +40,31 @@ class ProbeSocket : public testing::Test {
         pError);
   }
 
-  int Connect() {
-    int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  sockaddr_un Address() const {
     sockaddr_un addr{};
     addr.sun_family = AF_UNIX;
     std::snprintf(addr.sun_path, sizeof addr.sun_path, "%s", path_.c_str());
-    if (connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) {
+    return addr;
+  }
+
+  int Connect() {
+    int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    const sockaddr_un addr = Address();
+    if (connect(fd, reinterpret_cast<const sockaddr*>(&addr), sizeof addr) !=
+        0) {
       close(fd);
       return -1;
     }
     return fd;
+  }
+
+  // Opens the server into server_ and a client connection into fd_.
+  void OpenAndConnect() {
+    std::string error;
+    server_ = Open(&error);
+    ASSERT_TRUE(server_) << error;
+    fd_ = Connect();
+    ASSERT_GE(fd_, 0);
   }
 
   // Lets the program wait (and so serve) until the client has a whole
@@ -72,6 +89,8 @@ class ProbeSocket : public testing::Test {
   std::string dir_;
   std::string path_;
   wpl::HeadlessBackend backend_{640, 480, wpl::HeadlessBackend::Clock::Real};
+  std::unique_ptr<wpl::ProbeServer> server_;
+  int fd_ = -1;
 };
 
 TEST_F(ProbeSocket, LeavesAnotherFileAlone) {
@@ -87,18 +106,12 @@ TEST_F(ProbeSocket, LeavesAnotherFileAlone) {
 
 TEST_F(ProbeSocket, ReplacesAStaleSocket) {
   int stale = socket(AF_UNIX, SOCK_STREAM, 0);
-  sockaddr_un addr{};
-  addr.sun_family = AF_UNIX;
-  std::snprintf(addr.sun_path, sizeof addr.sun_path, "%s", path_.c_str());
-  ASSERT_EQ(bind(stale, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+  const sockaddr_un addr = Address();
+  ASSERT_EQ(bind(stale, reinterpret_cast<const sockaddr*>(&addr), sizeof addr),
+            0);
   close(stale);  // the file stays, nobody listens
 
-  std::string error;
-  auto server = Open(&error);
-  ASSERT_TRUE(server) << error;
-  int fd = Connect();
-  ASSERT_GE(fd, 0);
-  close(fd);
+  ASSERT_NO_FATAL_FAILURE(OpenAndConnect());
 }
 
 TEST_F(ProbeSocket, RefusesASocketInUseAndTheFirstGoesOn) {
@@ -129,43 +142,33 @@ TEST_F(ProbeSocket, OnlyTheUserMayConnectAndTheSocketGoesWithTheServer) {
 }
 
 TEST_F(ProbeSocket, AnswersBadRequestsWithAnError) {
-  std::string error;
-  auto server = Open(&error);
-  ASSERT_TRUE(server) << error;
-  int fd = Connect();
-  ASSERT_GE(fd, 0);
-  ASSERT_EQ(write(fd, "windows\r\n", 9), 9);
-  std::string answer = AnswerWhileWaiting(*server, fd);
+  ASSERT_NO_FATAL_FAILURE(OpenAndConnect());
+  ASSERT_EQ(write(fd_, "windows\r\n", 9), 9);
+  std::string answer = AnswerWhileWaiting(*server_, fd_);
   EXPECT_EQ(answer.rfind("{\"error\":", 0), 0u) << answer;
   EXPECT_NE(answer.find("windows"), std::string::npos) << answer;
   // The connection stays usable.
-  ASSERT_EQ(write(fd, "display\n", 8), 8);
-  EXPECT_EQ(AnswerWhileWaiting(*server, fd).rfind("{\"cx\":640", 0), 0u);
-  close(fd);
+  ASSERT_EQ(write(fd_, "display\n", 8), 8);
+  EXPECT_EQ(AnswerWhileWaiting(*server_, fd_).rfind("{\"cx\":640", 0), 0u);
 }
 
 TEST_F(ProbeSocket, AnEndlessLineIsCutOff) {
-  std::string error;
-  auto server = Open(&error);
-  ASSERT_TRUE(server) << error;
-  int fd = Connect();
-  ASSERT_GE(fd, 0);
+  ASSERT_NO_FATAL_FAILURE(OpenAndConnect());
   std::string flood(4096, 'x');
-  ASSERT_EQ(write(fd, flood.data(), flood.size()),
+  ASSERT_EQ(write(fd_, flood.data(), flood.size()),
             static_cast<ssize_t>(flood.size()));
-  std::string answer = AnswerWhileWaiting(*server, fd);
+  std::string answer = AnswerWhileWaiting(*server_, fd_);
   EXPECT_NE(answer.find("too long"), std::string::npos) << answer;
   // Then the server closes the connection.
   char byte;
-  wpl::ProbedBackend waiting(backend_, *server);
+  wpl::ProbedBackend waiting(backend_, *server_);
   bool closed = false;
   for (int i = 0; i < 100 && !closed; ++i) {
     wpl::InputEvent event;
     waiting.WaitEvent(&event, backend_.Now() + 50);
-    closed = recv(fd, &byte, 1, MSG_DONTWAIT) == 0;
+    closed = recv(fd_, &byte, 1, MSG_DONTWAIT) == 0;
   }
   EXPECT_TRUE(closed);
-  close(fd);
 }
 
 }  // namespace
