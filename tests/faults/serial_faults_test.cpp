@@ -173,9 +173,7 @@ TEST(SerialFaults, ExitWithAFullLineEndsAtOnce) {
         OpenTerminal(d);
         FullLine line;
         ASSERT_NO_FATAL_FAILURE(FillTheLine(d, fdEarlier, &line));
-        SetActiveWindow(MainWindow(d));
-        d.Settle();
-        ChooseMenu(d, 'C', 'X');
+        ChooseMainMenu(d, 'C', 'X');
         EXPECT_FALSE(d.ProgramRunning());
       },
       [](const wpl::headless::Result& result) {

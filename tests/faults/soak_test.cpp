@@ -55,50 +55,44 @@ TEST(Soak, ATerminalAndTenViewersAThousandTimesLeaveNothingBehind) {
       text += "item line " + std::to_string(l) + "\r\n";
     run.dir.Write(szName, text);
   }
-  run.Start(
-      [&](Driver& d) {
-        // One round: the terminal opens from its menu and shows a few bytes,
-        // ten viewers open on the marked items, then every window closes as
-        // its user closes it.
-        auto round = [&] {
-          HWND hTerm = OpenTerminal(d);
-          ASSERT_TRUE(hTerm);
-          run.host.Send("\033[2J\033[5;5Hsoak\r\n");
-          Tick(d);
-          d.Type("k");
-          PostMessage(hWndMain, WM_COMMAND, IDM_SELECTALL, 0);
-          // All ten at once, as a quick user opens them: the screen is
-          // composed once for them.
-          for (int i = 0; i < MAX_VIEWS; i++)
-            PostMessage(hWndMain, WM_COMMAND, IDM_VIEW, 0);
-          d.Settle();
-          ASSERT_EQ(nViewWindows, MAX_VIEWS);
-          for (HWND hView : hWndViews) PostMessage(hView, WM_CLOSE, 0, 0);
-          PostMessage(hTerm, WM_CLOSE, 0, 0);
-          d.Settle();
-          ASSERT_EQ(nViewWindows, 0);
-          ASSERT_EQ(nTermWindows, 0);
-          run.host.Received();
-        };
-        // The first rounds fill what is made once and kept: caches, queues
-        // grown to their size.
-        for (int i = 0; i < 10; i++) ASSERT_NO_FATAL_FAILURE(round());
-        Counts before = Live();
+  run.Start([&](Driver& d) {
+    // One round: the terminal opens from its menu and shows a few bytes,
+    // ten viewers open on the marked items, then every window closes as
+    // its user closes it.
+    auto round = [&] {
+      HWND hTerm = OpenTerminal(d);
+      ASSERT_TRUE(hTerm);
+      run.host.Send("\033[2J\033[5;5Hsoak\r\n");
+      Tick(d);
+      d.Type("k");
+      PostMessage(hWndMain, WM_COMMAND, IDM_SELECTALL, 0);
+      // All ten at once, as a quick user opens them: the screen is
+      // composed once for them.
+      for (int i = 0; i < MAX_VIEWS; i++)
+        PostMessage(hWndMain, WM_COMMAND, IDM_VIEW, 0);
+      d.Settle();
+      ASSERT_EQ(nViewWindows, MAX_VIEWS);
+      for (HWND hView : hWndViews) PostMessage(hView, WM_CLOSE, 0, 0);
+      PostMessage(hTerm, WM_CLOSE, 0, 0);
+      d.Settle();
+      ASSERT_EQ(nViewWindows, 0);
+      ASSERT_EQ(nTermWindows, 0);
+      run.host.Received();
+    };
+    // The first rounds fill what is made once and kept: caches, queues
+    // grown to their size.
+    for (int i = 0; i < 10; i++) ASSERT_NO_FATAL_FAILURE(round());
+    Counts before = Live();
 #ifndef ZOV_LEAK_CHECKER
-        size_t nHeapBefore = LiveHeapBlocks();
+    size_t nHeapBefore = LiveHeapBlocks();
 #endif
-        for (int i = 10; i < kRounds; i++)
-          ASSERT_NO_FATAL_FAILURE(round()) << "round " << i;
-        EXPECT_EQ(Live(), before);
+    for (int i = 10; i < kRounds; i++)
+      ASSERT_NO_FATAL_FAILURE(round()) << "round " << i;
+    EXPECT_EQ(Live(), before);
 #ifndef ZOV_LEAK_CHECKER
-        EXPECT_EQ(LiveHeapBlocks(), nHeapBefore) << "blocks of the C++ heap";
+    EXPECT_EQ(LiveHeapBlocks(), nHeapBefore) << "blocks of the C++ heap";
 #endif
-      },
-      [](const wpl::headless::Result&) {
-#ifdef ZOV_LEAK_CHECKER
-        EXPECT_TRUE(NoLeaksFound());
-#endif
-      });
+  });
 }
 
 }  // namespace

@@ -108,9 +108,7 @@ TEST(Commands, OnlyOneTerminalWindowAtATime) {
     HWND hTerm = d.FindWindow("Zov1Term", "IBM Host Session");
     ASSERT_TRUE(hTerm);
     EXPECT_EQ(nTermWindows, 1);
-    SetActiveWindow(MainWindow(d));
-    d.Settle();
-    ChooseMenu(d, 'T', 'S');
+    ChooseMainMenu(d, 'T', 'S');
     auto box = TopMessageBox(d);
     ASSERT_TRUE(box);
     EXPECT_EQ(box->text, "You already have a terminal window open");
@@ -124,9 +122,7 @@ TEST(Commands, OnlyOneTerminalWindowAtATime) {
     d.KeyWith(VK_MENU, VK_F4);
     EXPECT_FALSE(IsWindow(hTerm));
     EXPECT_EQ(nTermWindows, 0);
-    SetActiveWindow(MainWindow(d));
-    d.Settle();
-    ChooseMenu(d, 'T', 'S');
+    ChooseMainMenu(d, 'T', 'S');
     EXPECT_TRUE(d.FindWindow("Zov1Term", nullptr));
     EXPECT_FALSE(TopMessageBox(d));
     SetActiveWindow(MainWindow(d));

@@ -2,6 +2,7 @@
 // main window "czar", a viewer "farl", the terminal "term".
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <optional>
 #include <vector>
 
@@ -61,8 +62,6 @@ TEST(Icons, EachMinimizedWindowShowsItsClassIcon) {
     View(d);
     std::vector<HWND> views = Viewers(d);
     ASSERT_EQ(views.size(), 1u);
-    SetActiveWindow(hMain);
-    d.Settle();
     HWND hTerm = OpenTerminal(d);
     const struct {
       HWND hwnd;
@@ -73,13 +72,15 @@ TEST(Icons, EachMinimizedWindowShowsItsClassIcon) {
       d.Settle();
       ASSERT_TRUE(IsIconic(w.hwnd)) << w.pszIcon;
     }
+    std::vector<std::optional<COLORREF>> aIcons[std::size(aWindows)];
+    for (size_t i = 0; i < std::size(aWindows); i++)
+      aIcons[i] = OpaquePixels(aWindows[i].pszIcon);
     for (const auto& w : aWindows) {
       RECT rc;
       GetWindowRect(w.hwnd, &rc);
-      for (const auto& other : aWindows)
-        EXPECT_EQ(ShowsIcon(d, rc, OpaquePixels(other.pszIcon)),
-                  other.pszIcon == w.pszIcon)
-            << w.pszIcon << " showing " << other.pszIcon;
+      for (size_t i = 0; i < std::size(aWindows); i++)
+        EXPECT_EQ(ShowsIcon(d, rc, aIcons[i]), aWindows[i].hwnd == w.hwnd)
+            << w.pszIcon << " showing " << aWindows[i].pszIcon;
     }
   });
 }

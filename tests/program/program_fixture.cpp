@@ -107,16 +107,12 @@ bool EntryLooksMarked(Driver& d, HWND hwndMain, int i, int nRows) {
   return nDark * 2 > (rc.right - rc.left) * (rc.bottom - rc.top);
 }
 
-namespace {
-
 // A user clicks the main window before reaching for its menu.
 void ChooseMainMenu(Driver& d, char chPopup, char chItem) {
   SetActiveWindow(MainWindow(d));
   d.Settle();
   ChooseMenu(d, chPopup, chItem);
 }
-
-}  // namespace
 
 void View(Driver& d) { ChooseMainMenu(d, 'A', 'V'); }
 

@@ -59,6 +59,8 @@ HWND MainWindow(Driver& d);
 // Chooses a menu item with the keyboard as a user does: Alt and the
 // popup's mnemonic, then the item's mnemonic.
 void ChooseMenu(Driver& d, char chPopup, char chItem);
+// The same in the main window, made active first.
+void ChooseMainMenu(Driver& d, char chPopup, char chItem);
 
 // The screen rectangle of list entry i's 15 cells, with the layout the
 // program uses for a window whose columns hold nRows entries.

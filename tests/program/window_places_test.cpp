@@ -63,8 +63,6 @@ TEST(WindowPlaces, MainViewersAndTerminal) {
                 "second viewer");
 
     // The terminal moves down a caption for each viewer open.
-    SetActiveWindow(hMain);
-    d.Settle();
     hTerm = OpenTerminal(d);
     ExpectPlace(hTerm,
                 {cxScreen / 12, 2 * cyCaption + cyScreen / 7,
