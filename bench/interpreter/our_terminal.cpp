@@ -21,10 +21,7 @@ OurTerminal::~OurTerminal() {
 }
 
 void OurTerminal::Feed(std::string_view bytes) {
-  hdcTerm = hdc_;
-  TermBeginBatch();
-  for (char ch : bytes) TermProcessChar((BYTE)(ch & 0x7F));
-  TermEndBatch();
+  HeadlessTerminal::Feed(hdc_, bytes);
 }
 
 }  // namespace zovbench

@@ -60,7 +60,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  pTerm->ResetScreen();
+  TermResetScreen();
   for (size_t i = 0; i < size; i++) {
     char ch = (char)data[i];
     pTerm->Feed(std::string_view(&ch, 1));

@@ -1,5 +1,5 @@
 // Message boxes: what they show (read from the window tree as a test script
-// or an probing driver reads it), how they close, and their owners.
+// or a probing driver reads it), how they close, and their owners.
 #include <gtest/gtest.h>
 
 #include <string>

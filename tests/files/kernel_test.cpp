@@ -19,7 +19,6 @@ using zovtest::TempDir;
 struct OpenCase {
   const char* what;
   const char* pszName;  // as the program passes it
-  WORD wStyle;
   bool fOpens;
   WORD nErrCode;
   const char* pszPathEnd;  // how of.szPathName ends ("" for no check)
@@ -31,33 +30,38 @@ TEST(KernelFiles, OpenFileAnswersAndFillsInItsStructure) {
   ASSERT_EQ(mkdir("ADIR", 0755), 0);
   ASSERT_EQ(mkfifo("PIPE", 0644), 0);
   const OpenCase aCases[] = {
-      {"the same name", "Notes.Txt", OF_READ, true, 0, "/Notes.Txt"},
-      {"another case", "NOTES.TXT", OF_READ, true, 0, "/Notes.Txt"},
-      {"a missing file", "MISSING.TXT", OF_READ, false, 2, "MISSING.TXT"},
-      {"a file as a folder", "Notes.Txt/X.TXT", OF_READ, false, 3, ""},
-      {"an empty name", "", OF_READ, false, 2, ""},
-      {"a directory", "ADIR", OF_READ, false, 5, "/ADIR"},
-      {"a FIFO, at once", "PIPE", OF_READ, false, 5, "/PIPE"},
+      {"the same name", "Notes.Txt", true, 0, "/Notes.Txt"},
+      {"another case", "NOTES.TXT", true, 0, "/Notes.Txt"},
+      {"a missing file", "MISSING.TXT", false, 2, "MISSING.TXT"},
+      {"a file as a folder", "Notes.Txt/X.TXT", false, 3, ""},
+      {"an empty name", "", false, 2, ""},
+      {"a directory", "ADIR", false, 5, "/ADIR"},
+      {"a FIFO, at once", "PIPE", false, 5, "/PIPE"},
   };
   for (const OpenCase& c : aCases) {
     OFSTRUCT of;
     memset(&of, 0xAA, sizeof of);
-    const int hFile = OpenFile(c.pszName, &of, c.wStyle);
+    const int hFile = OpenFile(c.pszName, &of, OF_READ);
     EXPECT_EQ(hFile >= 0, c.fOpens) << c.what;
     EXPECT_EQ(of.nErrCode, c.nErrCode) << c.what;
     EXPECT_EQ(of.cBytes, sizeof(OFSTRUCT)) << c.what;
     const std::string path = of.szPathName;
-    const std::string end = c.pszPathEnd;
-    EXPECT_TRUE(path.size() >= end.size() &&
-                path.compare(path.size() - end.size(), end.size(), end) == 0)
-        << c.what << ": " << path;
+    EXPECT_TRUE(path.ends_with(c.pszPathEnd)) << c.what << ": " << path;
     if (hFile >= 0) {
       EXPECT_EQ(_lclose(hFile), 0) << c.what;
     }
   }
-  // OF_EXIST only asks: nothing stays open.
+  // OF_EXIST only asks: nothing stays open, so the lowest free descriptor
+  // is the same after it.
+  const auto lowestFree = [] {
+    const int fd = dup(0);
+    close(fd);
+    return fd;
+  };
+  const int fdFree = lowestFree();
   OFSTRUCT of;
   EXPECT_EQ(OpenFile("NOTES.TXT", &of, OF_EXIST), 0);
+  EXPECT_EQ(lowestFree(), fdFree);
 }
 
 TEST(KernelFiles, ReadsAndSeeksAtTheEndsOfAFile) {

@@ -22,10 +22,8 @@ HeadlessTerminal::HeadlessTerminal() {
   // A freshly shown terminal window: its white background, on which the
   // blank screen draws nothing else.
   PatBlt(hdc_, 0, 0, cx, cy, WHITENESS);
-  ResetScreen();
+  TermResetScreen();
 }
-
-void HeadlessTerminal::ResetScreen() { TermResetScreen(); }
 
 HeadlessTerminal::~HeadlessTerminal() {
   if (!hdc_) return;
@@ -35,8 +33,8 @@ HeadlessTerminal::~HeadlessTerminal() {
   DeleteDC(hdc_);
 }
 
-void HeadlessTerminal::Feed(std::string_view bytes) {
-  hdcTerm = hdc_;
+void HeadlessTerminal::Feed(HDC hdc, std::string_view bytes) {
+  hdcTerm = hdc;
   TermBeginBatch();
   for (char ch : bytes) TermProcessChar((BYTE)(ch & 0x7F));
   TermEndBatch();

@@ -21,13 +21,11 @@ class HeadlessTerminal {
   // False when the platform could not make the surface.
   bool IsOpen() const { return hdc_ != 0; }
 
-  // Puts the screen model and the cursor back in their start-up state; the
-  // pixels stay as they are.
-  void ResetScreen();
-
   // Feeds the bytes as the terminal window feeds one timer tick's worth:
   // reduced to 7 bits, with the colours taken from the context first.
-  void Feed(std::string_view bytes);
+  void Feed(std::string_view bytes) { Feed(hdc_, bytes); }
+  // The same drawing on another context (one that draws nothing, say).
+  static void Feed(HDC hdc, std::string_view bytes);
 
   HDC Dc() const { return hdc_; }
   // What has been drawn so far.
