@@ -122,8 +122,7 @@ void TermResetScreen() {
   TermInitScreen();
   nRow = 0;
   nCol = 0;
-  xCaret = xMargin;
-  yCaret = yMargin;
+  TermMoveCaret();
   fReverse = 0;
   chLast = 0;
   iParam = 0;
@@ -210,8 +209,7 @@ static void Print(BYTE ch) {
   }
   nRow = 0;
   nCol = 0;
-  xCaret = xMargin;
-  yCaret = yMargin;
+  TermMoveCaret();
 }
 
 static void CursorUp() {

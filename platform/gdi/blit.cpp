@@ -82,7 +82,7 @@ BOOL BitBlt(HDC hDestDC, int x, int y, int nWidth, int nHeight, HDC hSrcDC,
   static std::vector<uint32_t> scratch;
   const int w = rc.right - rc.left, h = rc.bottom - rc.top;
   scratch.resize(static_cast<size_t>(w) * h);
-  const uint32_t srcBk = PixelFromColor(src->state.crBk & 0xFFFFFF);
+  const uint32_t srcBk = PixelFromColor(src->state.crBk);
   const uint32_t dstText = DevicePixel(*dst, dst->state.crText);
   const uint32_t dstBk = DevicePixel(*dst, dst->state.crBk);
   const bool same = src->mono == dst->mono;

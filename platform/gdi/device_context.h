@@ -13,7 +13,7 @@ inline DC* FindDC(HDC hdc) { return FindMade<DC>(hdc); }
 // The pixel a colour becomes on the DC's surface: black or white on a
 // monochrome bitmap, by brightness.
 inline uint32_t DevicePixel(const DC& dc, COLORREF cr) {
-  const uint32_t px = PixelFromColor(cr & 0xFFFFFF);
+  const uint32_t px = PixelFromColor(cr);
   if (!dc.mono) return px;
   const int r = (px >> 16) & 0xFF, g = (px >> 8) & 0xFF, b = px & 0xFF;
   return (r * 299 + g * 587 + b * 114) / 1000 >= 128 ? 0xFFFFFF : 0x000000;

@@ -159,8 +159,8 @@ std::unique_ptr<GlyphFont> GlyphFont::Open(const std::string& path,
 
 namespace {
 
-// The drawing loops are inlined into Draw, so they are compiled for each
-// processor Draw is compiled for.
+// The drawing loops are inlined into Draw and DrawCell, so they are compiled
+// for each processor those are compiled for.
 #define WPL_INLINE [[gnu::always_inline]] inline
 
 WPL_INLINE uint32_t Blend(uint32_t paper, uint32_t ink, uint32_t cov) {

@@ -1,6 +1,5 @@
 // The rectangle arithmetic of USER.  Rectangles include their left and top
 // edges and exclude their right and bottom ones.
-#include <algorithm>
 
 #include <windows.h>
 
@@ -8,6 +7,7 @@
 
 using wpl::Intersection;
 using wpl::RectEmpty;
+using wpl::Union;
 
 void SetRect(LPRECT lpRect, int left, int top, int right, int bottom) {
   if (lpRect) *lpRect = RECT{left, top, right, bottom};
@@ -52,10 +52,7 @@ void UnionRect(LPRECT lpDest, const RECT* lpSrc1, const RECT* lpSrc2) {
     *lpDest = RectEmpty(r) ? RECT{0, 0, 0, 0} : r;
     return;
   }
-  *lpDest = RECT{std::min(lpSrc1->left, lpSrc2->left),
-                 std::min(lpSrc1->top, lpSrc2->top),
-                 std::max(lpSrc1->right, lpSrc2->right),
-                 std::max(lpSrc1->bottom, lpSrc2->bottom)};
+  *lpDest = Union(*lpSrc1, *lpSrc2);
 }
 
 BOOL IsRectEmpty(const RECT* lpRect) { return !lpRect || RectEmpty(*lpRect); }

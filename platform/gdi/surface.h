@@ -30,6 +30,11 @@ inline RECT Intersection(const RECT& a, const RECT& b) {
   return RECT{std::max(a.left, b.left), std::max(a.top, b.top),
               std::min(a.right, b.right), std::min(a.bottom, b.bottom)};
 }
+// The smallest rectangle holding both; neither may be empty.
+inline RECT Union(const RECT& a, const RECT& b) {
+  return RECT{std::min(a.left, b.left), std::min(a.top, b.top),
+              std::max(a.right, b.right), std::max(a.bottom, b.bottom)};
+}
 
 struct Surface {
   int cx = 0;
@@ -65,14 +70,7 @@ struct Surface {
   }
   // The same for a rectangle not empty and inside the surface.
   void AddDamageInside(const RECT& r) {
-    if (RectEmpty(rcDamage)) {
-      rcDamage = r;
-      return;
-    }
-    rcDamage.left = std::min(rcDamage.left, r.left);
-    rcDamage.top = std::min(rcDamage.top, r.top);
-    rcDamage.right = std::max(rcDamage.right, r.right);
-    rcDamage.bottom = std::max(rcDamage.bottom, r.bottom);
+    rcDamage = RectEmpty(rcDamage) ? r : Union(rcDamage, r);
   }
   // Returns the damage and clears it.
   RECT TakeDamage();

@@ -11,13 +11,16 @@ using namespace wpl::gdi;
 // cut to the surface where they are drawn.
 [[gnu::noinline]] static void DrawOnSurface(DC& dc, int x, int y, LPCSTR text,
                                             int n) {
+  const GlyphFont& font = SystemFont();
+  const GlyphFont::Colors colors = TextColors(dc);
+  x += dc.origin.x;
+  y += dc.origin.y;
   if (n == 1 &&
-      SystemFont().DrawCell(*dc.surface, x + dc.origin.x, y + dc.origin.y,
-                            static_cast<unsigned char>(*text), TextColors(dc),
-                            dc.state.rcClip)) {
+      font.DrawCell(*dc.surface, x, y, static_cast<unsigned char>(*text),
+                    colors, dc.state.rcClip)) {
     return;
   }
-  DrawTextRun(dc, x, y, text, n, dc.state.rcClip);
+  font.Draw(*dc.surface, x, y, text, n, colors, dc.state.rcClip);
 }
 
 BOOL TextOut(HDC hDC, int x, int y, LPCSTR lpString, int nCount) {
