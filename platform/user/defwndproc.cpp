@@ -1,7 +1,5 @@
 // DefWindowProc: what a window does with the messages its procedure leaves
 // to the system.
-#include <algorithm>
-#include <cstring>
 
 #include "user/focus.h"
 #include "user/menu_internal.h"

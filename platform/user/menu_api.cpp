@@ -1,6 +1,4 @@
 // The menu functions of windows.h that build, change and read menus.
-#include <algorithm>
-#include <cstring>
 #include <optional>
 
 #include "user/menu_table.h"

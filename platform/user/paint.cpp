@@ -11,7 +11,9 @@ namespace wpl::user {
 
 namespace {
 
-RECT Intersection(const RECT& a, const RECT& b) {
+// Unlike wpl::Intersection, all zeros where a and b do not meet, as
+// GetUpdateRect hands an update rectangle on.
+RECT IntersectionOrZero(const RECT& a, const RECT& b) {
   RECT r;
   IntersectRect(&r, &a, &b);
   return r;
@@ -19,7 +21,7 @@ RECT Intersection(const RECT& a, const RECT& b) {
 
 // The parts of a that b does not cover: up to four bands.
 std::vector<RECT> Subtract(const RECT& a, const RECT& b) {
-  const RECT in = Intersection(a, b);
+  const RECT in = IntersectionOrZero(a, b);
   if (IsRectEmpty(&in)) return {a};
   std::vector<RECT> out;
   if (in.top > a.top) out.push_back(RECT{a.left, a.top, a.right, in.top});
@@ -35,7 +37,7 @@ std::vector<RECT> Subtract(const RECT& a, const RECT& b) {
 
 // A DC on the client area clipped to rcClip (client coordinates).
 HDC ClientDC(Wnd& w, RECT rcClip) {
-  rcClip = Intersection(rcClip, ClientSize(w));
+  rcClip = IntersectionOrZero(rcClip, ClientSize(w));
   OffsetRect(&rcClip, w.rcClient.left, w.rcClient.top);
   HDC hdc = gdi::CreateSurfaceDC(
       &w.surface, POINT{w.rcClient.left, w.rcClient.top}, rcClip);
@@ -56,7 +58,7 @@ bool ReleaseFrom(Wnd& w, HDC hdc) {
 }  // namespace
 
 void InvalidateClient(Wnd& w, const RECT& rc, bool fErase) {
-  const RECT part = Intersection(rc, ClientSize(w));
+  const RECT part = IntersectionOrZero(rc, ClientSize(w));
   if (IsRectEmpty(&part)) return;
   if (IsRectEmpty(&w.rcUpdate)) {
     w.rcUpdate = part;
@@ -191,13 +193,14 @@ void ScrollWindow(HWND hWnd, int dx, int dy, const RECT* lpRect,
   Wnd* w = GetWnd(hWnd);
   if (!w) return;
   const RECT client = ClientSize(*w);
-  const RECT area = lpRect ? Intersection(*lpRect, client) : client;
-  const RECT clip = lpClipRect ? Intersection(*lpClipRect, client) : client;
-  const RECT moving = Intersection(area, clip);
+  const RECT area = lpRect ? IntersectionOrZero(*lpRect, client) : client;
+  const RECT clip =
+      lpClipRect ? IntersectionOrZero(*lpClipRect, client) : client;
+  const RECT moving = IntersectionOrZero(area, clip);
   if (IsRectEmpty(&moving)) return;
   RECT dest = moving;
   OffsetRect(&dest, dx, dy);
-  dest = Intersection(dest, moving);
+  dest = IntersectionOrZero(dest, moving);
   if (!IsRectEmpty(&dest)) {
     RECT src = dest;
     OffsetRect(&src, -dx, -dy);
@@ -208,7 +211,7 @@ void ScrollWindow(HWND hWnd, int dx, int dy, const RECT* lpRect,
   // What was waiting to be painted moved with the pixels.
   if (!IsRectEmpty(&w->rcUpdate)) {
     OffsetRect(&w->rcUpdate, dx, dy);
-    w->rcUpdate = Intersection(w->rcUpdate, client);
+    w->rcUpdate = IntersectionOrZero(w->rcUpdate, client);
   }
   for (const RECT& rc : Subtract(moving, dest)) InvalidateClient(*w, rc, true);
   if (!lpRect) {

@@ -1,10 +1,10 @@
 #include "user/window_class.h"
-#include "user/window_internal.h"
+#include "res/resources.h"
 #include "user/text_buffer.h"
+#include "user/window_internal.h"
 
 #include <strings.h>
 
-#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -14,14 +14,10 @@ namespace {
 
 std::vector<std::shared_ptr<const WindowClass>> classes;
 
-bool IsOrdinal(LPCSTR lpsz) {
-  return reinterpret_cast<uintptr_t>(lpsz) <= 0xFFFF;
-}
-
 }  // namespace
 
 std::shared_ptr<const WindowClass> FindClass(LPCSTR lpszName) {
-  if (!lpszName || IsOrdinal(lpszName)) return nullptr;
+  if (!lpszName || wpl::res::IsOrdinalName(lpszName)) return nullptr;
   for (const auto& c : classes) {
     if (strcasecmp(c->name.c_str(), lpszName) == 0) return c;
   }
@@ -35,8 +31,9 @@ void ResetClasses() { classes.clear(); }
 BOOL RegisterClass(const WNDCLASS* lpWndClass) {
   using namespace wpl::user;
   if (!lpWndClass || !lpWndClass->lpfnWndProc || !lpWndClass->lpszClassName ||
-      IsOrdinal(lpWndClass->lpszClassName) || !*lpWndClass->lpszClassName ||
-      lpWndClass->cbWndExtra < 0 || lpWndClass->cbClsExtra < 0) {
+      wpl::res::IsOrdinalName(lpWndClass->lpszClassName) ||
+      !*lpWndClass->lpszClassName || lpWndClass->cbWndExtra < 0 ||
+      lpWndClass->cbClsExtra < 0) {
     return FALSE;
   }
   if (FindClass(lpWndClass->lpszClassName)) return FALSE;
@@ -51,7 +48,7 @@ BOOL RegisterClass(const WNDCLASS* lpWndClass) {
   c->hCursor = lpWndClass->hCursor;
   c->hbrBackground = lpWndClass->hbrBackground;
   if (lpWndClass->lpszMenuName) {
-    if (IsOrdinal(lpWndClass->lpszMenuName)) {
+    if (wpl::res::IsOrdinalName(lpWndClass->lpszMenuName)) {
       c->menuOrdinal = static_cast<WORD>(
           reinterpret_cast<uintptr_t>(lpWndClass->lpszMenuName));
     } else {

@@ -145,9 +145,8 @@ void SendSizeMove(Wnd& w, bool fSized, bool fMoved) {
   if (w.fSizeMovePending) fSized = fMoved = true;
   w.fSizeMovePending = false;
   if (fSized) {
-    SendMessage(hwnd, WM_SIZE, SizeType(w),
-                MAKELONG(w.rcClient.right - w.rcClient.left,
-                         w.rcClient.bottom - w.rcClient.top));
+    const RECT size = ClientSize(w);
+    SendMessage(hwnd, WM_SIZE, SizeType(w), MAKELONG(size.right, size.bottom));
   }
   Wnd* pw = GetWnd(hwnd);
   if (fMoved && pw) {
@@ -167,11 +166,11 @@ void PlaceWindow(Wnd& w, const RECT& rc, bool fRepaint) {
 
 void ReLayOut(Wnd& w) {
   const HWND hwnd = w.hwnd;
-  const RECT old = w.rcClient;
+  const RECT old = ClientSize(w);
   LayOutAt(w, w.rcWindow, true, true);
   if (GetWnd(hwnd) != &w || w.fSizeMovePending) return;
-  if (w.rcClient.right - w.rcClient.left != old.right - old.left ||
-      w.rcClient.bottom - w.rcClient.top != old.bottom - old.top) {
+  const RECT now = ClientSize(w);
+  if (now.right != old.right || now.bottom != old.bottom) {
     SendSizeMove(w, true, false);
   }
 }
