@@ -70,11 +70,9 @@ TEST(CommOptions, OkRepaintsTheMainWindowCancelLeavesIt) {
       RECT rc;
       GetClientRect(hMain, &rc);
       POINT pt{rc.right - 24, rc.bottom - 12};
-      HDC hdc = GetDC(hMain);
-      PatBlt(hdc, pt.x, pt.y, 16, 8, BLACKNESS);
-      ReleaseDC(hMain, hdc);
       ClientToScreen(hMain, &pt);
       const RECT rcMark{pt.x, pt.y, pt.x + 16, pt.y + 8};
+      PaintBlackMark(hMain, rcMark);
       ASSERT_EQ(d.CountPixels(rcMark, RGB(0, 0, 0)), 16 * 8);
 
       HWND hDlg = OpenCommOptions(d);

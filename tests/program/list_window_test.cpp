@@ -76,11 +76,7 @@ TEST(ListWindow, ClicksOnTheGridRepaintClicksInTheGapDoNot) {
       SetClientHeight(d, hwnd, yMargin + 3 * cyLine + cyLine / 2);
       RECT rcMark = EntryCell(hwnd, 4, 3);
       rcMark.left = rcMark.right - cxChar;
-      POINT pt{rcMark.left, rcMark.top};
-      ScreenToClient(hwnd, &pt);
-      HDC hdc = GetDC(hwnd);
-      PatBlt(hdc, pt.x, pt.y, cxChar, cyLine, BLACKNESS);
-      ReleaseDC(hwnd, hdc);
+      PaintBlackMark(hwnd, rcMark);
       const int cMark = cxChar * cyLine;
       ASSERT_EQ(d.CountPixels(rcMark, RGB(0, 0, 0)), cMark);
 

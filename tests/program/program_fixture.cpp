@@ -138,11 +138,25 @@ void Tick(Driver& d) { d.AdvanceClock(100); }
 
 std::string ScreenRow(int i) { return std::string(achScreen[i], SCREEN_COLS); }
 
-int InkInCell(Driver& d, HWND hTerm, int row, int col) {
-  POINT pt{xMargin + col * cxChar, yMargin + row * cyLine};
-  ClientToScreen(hTerm, &pt);
-  return d.CountPixels(RECT{pt.x, pt.y, pt.x + cxChar, pt.y + cyLine},
+int BlackInClient(Driver& d, HWND hwnd, const RECT& rcClient) {
+  POINT pt{rcClient.left, rcClient.top};
+  ClientToScreen(hwnd, &pt);
+  return d.CountPixels(RECT{pt.x, pt.y, pt.x + rcClient.right - rcClient.left,
+                            pt.y + rcClient.bottom - rcClient.top},
                        RGB(0, 0, 0));
+}
+
+void PaintBlackMark(HWND hwnd, const RECT& rc) {
+  POINT pt{rc.left, rc.top};
+  ScreenToClient(hwnd, &pt);
+  HDC hdc = GetDC(hwnd);
+  PatBlt(hdc, pt.x, pt.y, rc.right - rc.left, rc.bottom - rc.top, BLACKNESS);
+  ReleaseDC(hwnd, hdc);
+}
+
+int InkInCell(Driver& d, HWND hTerm, int row, int col) {
+  const int x = xMargin + col * cxChar, y = yMargin + row * cyLine;
+  return BlackInClient(d, hTerm, RECT{x, y, x + cxChar, y + cyLine});
 }
 
 }  // namespace zovtest

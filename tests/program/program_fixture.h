@@ -68,6 +68,12 @@ RECT EntryCell(HWND hwndMain, int i, int nRows);
 // Whether the entry's cells are drawn marked (dark background).
 bool EntryLooksMarked(Driver& d, HWND hwndMain, int i, int nRows);
 
+// Black pixels in a rectangle of the window's client area.
+int BlackInClient(Driver& d, HWND hwnd, const RECT& rcClient);
+// Paints the screen rectangle rc of the window black through its own DC:
+// a mark that only a repaint of that part takes away.
+void PaintBlackMark(HWND hwnd, const RECT& rc);
+
 // "View" from the Actions menu, with the main window active.
 void View(Driver& d);
 // The viewer windows shown on the desktop.

@@ -62,10 +62,7 @@ TEST(Terminal, TheCaretIsACellWideBarThatGoesWithTheFocus) {
   run.Start([&](Driver& d) {
     HWND hTerm = OpenTerminal(d);
     auto blackIn = [&](int x, int y, int cx, int cy) {
-      POINT pt{x, y};
-      ClientToScreen(hTerm, &pt);
-      return d.CountPixels(RECT{pt.x, pt.y, pt.x + cx, pt.y + cy},
-                           RGB(0, 0, 0));
+      return BlackInClient(d, hTerm, RECT{x, y, x + cx, y + cy});
     };
     const int x = xMargin + 4 * cxChar;
     const int yBar = yMargin + 2 * cyLine + cyLine - CARET_HEIGHT;
