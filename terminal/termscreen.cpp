@@ -160,7 +160,9 @@ static void StoreParam(short nValue) {
   if (iParam < NUM_PARAMS) anParams[iParam] = nValue;
 }
 
-static void EraseRowTail() {
+// Not inlined: keeping its count across the memset would make every byte's
+// dispatch save a register.
+[[gnu::noinline]] static void EraseRowTail() {
   memset(&achScreen[nRow][nCol], ' ', SCREEN_COLS - nCol);
   TextOut(hdcTerm, xCaret, yCaret, &achScreen[nRow][nCol], SCREEN_COLS - nCol);
 }
@@ -187,15 +189,18 @@ static void LineFeed(BYTE chPrev) {
 }
 
 // There is no wrap: at the last column the cursor stays put, and the next
-// character replaces the one there.
+// character replaces the one there.  The cursor moves on before the
+// character is drawn, so that the drawing is the last call.
 static void Print(BYTE ch) {
   if (ch == 0 || ch == CH_DEL) return;
-  achScreen[nRow][nCol] = (char)ch;
-  TextOut(hdcTerm, xCaret, yCaret, &achScreen[nRow][nCol], 1);
+  char* pCell = &achScreen[nRow][nCol];
+  *pCell = (char)ch;
+  const short x = xCaret;
   if (nCol < SCREEN_COLS - 1) {
     xCaret += cxChar;
     nCol++;
   }
+  TextOut(hdcTerm, x, yCaret, pCell, 1);
 }
 
 // The blank rows are drawn from the window's top edge, not from yMargin.
@@ -293,10 +298,12 @@ static void RunAction(BYTE bAction, BYTE ch, BYTE chPrev) {
 
 // The step of a byte in the state pState points at.  Branches find the row
 // (rather than arithmetic on pState), so that the processor guesses it and
-// starts the look-up before the previous byte's pState has been stored.
+// starts the look-up before the previous byte's pState has been stored.  The
+// ground state, that of most bytes, is the one that falls straight through.
 static STEP StepOf(BYTE ch) {
   const STATEENTRY* p = pState;
-  if (p == ST_GROUND) return stepIndex.aStep[ROW_GROUND][ch];
+  if (p == ST_GROUND) [[likely]]
+    return stepIndex.aStep[ROW_GROUND][ch];
   if (p == ST_CSI) return stepIndex.aStep[ROW_CSI][ch];
   if (p == ST_NUMBER) return stepIndex.aStep[ROW_NUMBER][ch];
   if (p == ST_ESCAPE) return stepIndex.aStep[ROW_ESCAPE][ch];
@@ -304,11 +311,15 @@ static STEP StepOf(BYTE ch) {
 }
 
 // The state and chLast move on before the action runs (no action reads
-// them), so that the action is the last call.
+// them), so that the action is the last call.  Printing, the action of most
+// bytes, is tested for first, which spares it the switch's indirect jump.
 void TermProcessChar(BYTE ch) {
   const STEP step = StepOf(ch);
   pState = &aEntries[step.iNext];
   const BYTE chPrev = chLast;
   chLast = ch;
-  RunAction(step.bAction, ch, chPrev);
+  if (step.bAction == ACT_PRINT) [[likely]]
+    Print(ch);
+  else
+    RunAction(step.bAction, ch, chPrev);
 }
