@@ -3,6 +3,7 @@
 // the control it marks; and the default button's border follows the focus.
 #include "user/button.h"
 #include "user/dialog_manager.h"
+#include "user/mnemonic.h"
 
 namespace wpl::dlg {
 namespace {
@@ -76,7 +77,10 @@ bool ChooseMnemonic(HWND hDlg, HWND hwndFocus, char ch) {
         user::ClassNameOf(hwnd) == "static") {
       continue;
     }
-    if (!MnemonicMatches(MnemonicOf(user::WindowTextOf(hwnd)), ch)) continue;
+    if (!user::MnemonicMatches(user::MnemonicOf(user::WindowTextOf(hwnd)),
+                               ch)) {
+      continue;
+    }
     if (IsStatic(code)) {
       int i = (from + k + n) % n;
       for (int j = 1; j < n; ++j) {

@@ -7,10 +7,6 @@ int Step(int i, int n, bool fPrevious) {
   return fPrevious ? (i + n - 1) % n : (i + 1) % n;
 }
 
-char Fold(char c) {
-  return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
 }  // namespace
 
 int NextTabItem(std::span<const NavItem> items, int from, bool fPrevious) {
@@ -44,19 +40,6 @@ int NextGroupItem(std::span<const NavItem> items, int from, bool fPrevious) {
     if (items[first + i].fAvailable) return first + i;
   }
   return from;
-}
-
-char MnemonicOf(std::string_view text) {
-  for (size_t i = 0; i + 1 < text.size(); ++i) {
-    if (text[i] != '&') continue;
-    if (text[i + 1] != '&') return text[i + 1];
-    ++i;
-  }
-  return 0;
-}
-
-bool MnemonicMatches(char mnemonic, char typed) {
-  return mnemonic != 0 && Fold(mnemonic) == Fold(typed);
 }
 
 }  // namespace wpl::dlg

@@ -1,10 +1,9 @@
 // How the keyboard moves between a dialog's controls, over the controls in
 // their order of creation: Tab to the next tab stop, the arrows within a
-// group, a letter to the control whose text marks it with '&'.
+// group.
 #pragma once
 
 #include <span>
-#include <string_view>
 
 namespace wpl::dlg {
 
@@ -30,10 +29,5 @@ Group GroupOf(std::span<const NavItem> items, int i);
 // The next (or previous) available control of from's group, going round
 // within the group; `from` itself when no other qualifies.
 int NextGroupItem(std::span<const NavItem> items, int from, bool fPrevious);
-
-// The character a text marks with '&' ("&&" is a plain '&'), 0 for none.
-char MnemonicOf(std::string_view text);
-// Whether a typed character chooses that mnemonic (letters ignore case).
-bool MnemonicMatches(char mnemonic, char typed);
 
 }  // namespace wpl::dlg

@@ -80,22 +80,4 @@ TEST(DialogNav, ArrowsStayInTheirGroup) {
   EXPECT_EQ(NextGroupItem(items, -1, false), -1);
 }
 
-TEST(DialogNav, Mnemonics) {
-  struct Case {
-    const char* text;
-    char mnemonic;
-  } cases[] = {
-      {"&Yes", 'Y'},        {"E&xit", 'x'},   {"Fish && &Chips", 'C'},
-      {"Fish && Chips", 0}, {"Trailing&", 0}, {"", 0},
-  };
-  for (const Case& c : cases) {
-    EXPECT_EQ(wpl::dlg::MnemonicOf(c.text), c.mnemonic) << c.text;
-  }
-  EXPECT_TRUE(wpl::dlg::MnemonicMatches('Y', 'y'));
-  EXPECT_TRUE(wpl::dlg::MnemonicMatches('x', 'X'));
-  EXPECT_TRUE(wpl::dlg::MnemonicMatches('1', '1'));
-  EXPECT_FALSE(wpl::dlg::MnemonicMatches('Y', 'n'));
-  EXPECT_FALSE(wpl::dlg::MnemonicMatches(0, 0));
-}
-
 }  // namespace
