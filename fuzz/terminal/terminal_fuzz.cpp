@@ -1,14 +1,14 @@
 // Host bytes through the terminal's interpreter, one timer tick per byte, on
 // the headless terminal's memory DC.  After every byte the screen model must
-// still be what the interpreter promises: the cursor on a cell of the screen,
-// the caret's pixels derived from it, every row still a string of 80
-// characters, the parameter index within its slots.
+// still keep what the interpreter promises (screen_invariants.h), and chLast
+// must be the byte just fed.
 #include <cstdint>
 #include <string_view>
 
 #include "app/globals.h"
 #include "fuzz/finding.h"
 #include "headless_terminal.h"
+#include "screen_invariants.h"
 #include "terminal/termscreen.h"
 
 namespace {
@@ -17,22 +17,9 @@ namespace {
   Finding("%s after byte %zu", what, iByte);
 }
 
-bool KnownState(const STATEENTRY* p) {
-  return p == ST_GROUND || p == ST_ESCAPE || p == ST_CSI || p == ST_NUMBER ||
-         p == ST_PARAM;
-}
-
 void Check(BYTE ch, size_t iByte) {
-  if (nRow < 0 || nRow >= SCREEN_ROWS) Broken("row off the screen", iByte);
-  if (nCol < 0 || nCol >= SCREEN_COLS) Broken("column off the screen", iByte);
-  if (xCaret != xMargin + nCol * cxChar) Broken("xCaret", iByte);
-  if (yCaret != yMargin + nRow * cyLine) Broken("yCaret", iByte);
-  if (iParam < 0 || iParam > NUM_PARAMS) Broken("iParam", iByte);
-  if (fReverse != 0 && fReverse != 1) Broken("fReverse", iByte);
-  if (!KnownState(pState)) Broken("pState", iByte);
+  if (const char* what = BrokenScreenInvariant()) Broken(what, iByte);
   if (chLast != ch) Broken("chLast", iByte);
-  for (const auto& row : achScreen)
-    if (row[SCREEN_COLS] != 0) Broken("a row lost its terminating zero", iByte);
 }
 
 // Only printable bytes and the control bytes drawn as characters are stored;

@@ -10,6 +10,7 @@
 
 #include "app/globals.h"
 #include "recorded_gdi.h"
+#include "screen_invariants.h"
 #include "terminal/termscreen.h"
 
 using namespace std::string_literals;
@@ -90,19 +91,8 @@ class TermScreen : public ::testing::Test {
     return std::string(achScreen[iRow], SCREEN_COLS);
   }
 
-  // The cursor is a cell of the screen, the caret is on it, and every row
-  // still ends in its zero.
   static void ExpectConsistent() {
-    ASSERT_GE(nRow, 0);
-    ASSERT_LT(nRow, SCREEN_ROWS);
-    ASSERT_GE(nCol, 0);
-    ASSERT_LT(nCol, SCREEN_COLS);
-    ASSERT_EQ(xCaret, xMargin + nCol * cxChar);
-    ASSERT_EQ(yCaret, yMargin + nRow * cyLine);
-    ASSERT_GE(iParam, 0);
-    ASSERT_LE(iParam, NUM_PARAMS);
-    for (int iRow = 0; iRow < SCREEN_ROWS; iRow++)
-      ASSERT_EQ(achScreen[iRow][SCREEN_COLS], 0) << "row " << iRow;
+    ASSERT_STREQ(BrokenScreenInvariant(), nullptr);
   }
 
   // Rows not in `rows` must be blank.
