@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/globals.h"
+#include "screen_invariants.h"
 #include "terminal/termscreen.h"
 
 namespace zovtest {
@@ -36,19 +36,11 @@ void ReplugLine::Replug() {
 }
 
 void ExpectScreenSound(const std::string& where) {
+  ASSERT_STREQ(BrokenScreenInvariant(), nullptr) << where;
   for (int iRow = 0; iRow < SCREEN_ROWS; iRow++) {
-    ASSERT_EQ(achScreen[iRow][SCREEN_COLS], 0) << where << ": row " << iRow;
     ASSERT_EQ(memchr(achScreen[iRow], 0, SCREEN_COLS), nullptr)
         << where << ": a zero inside row " << iRow;
   }
-  ASSERT_GE(nRow, 0) << where;
-  ASSERT_LT(nRow, SCREEN_ROWS) << where;
-  ASSERT_GE(nCol, 0) << where;
-  ASSERT_LT(nCol, SCREEN_COLS) << where;
-  ASSERT_EQ(xCaret, xMargin + nCol * cxChar) << where;
-  ASSERT_EQ(yCaret, yMargin + nRow * cyLine) << where;
-  ASSERT_GE(iParam, 0) << where;
-  ASSERT_LE(iParam, NUM_PARAMS) << where;
 }
 
 }  // namespace zovtest

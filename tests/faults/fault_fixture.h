@@ -31,10 +31,10 @@ class ReplugLine {
   std::unique_ptr<serial_test::PtyHost> host_;
 };
 
-// Checks what must hold whatever the host sent: every row keeps its 80
-// characters and its terminating zero, the cursor addresses a cell, its
-// pixel position matches the cell, and the parameter index stays within
-// the slots.  `where` names the input in failure messages.
+// Checks what must hold whatever the host sent: the screen model's
+// invariants (screen_invariants.h), and no zero inside a row, so that each
+// row still draws as its 80 characters.  `where` names the input in failure
+// messages.
 void ExpectScreenSound(const std::string& where);
 
 }  // namespace zovtest
