@@ -10,6 +10,7 @@
 #include "user/menu_popup.h"
 #include "user/menu_system.h"
 #include "user/menu_table.h"
+#include "user/message_kinds.h"
 #include "user/window_internal.h"
 
 namespace wpl::menu {
@@ -97,9 +98,9 @@ class Tracker {
         PostQuitMessage(static_cast<int>(msg.wParam));
         break;
       }
-      if (IsMouseMessage(msg.message)) {
+      if (user::IsMouseMessage(msg.message)) {
         OnMouse(msg);
-      } else if (msg.message >= WM_KEYFIRST && msg.message <= WM_KEYLAST) {
+      } else if (user::IsKeyMessage(msg.message)) {
         OnKey(msg);
       } else {
         DispatchMessage(&msg);
@@ -329,11 +330,6 @@ class Tracker {
   }
 
   // --- Mouse ---------------------------------------------------------------
-
-  static bool IsMouseMessage(unsigned msg) {
-    return (msg >= WM_MOUSEFIRST && msg <= WM_MOUSELAST) ||
-           (msg >= WM_NCMOUSEMOVE && msg <= WM_NCMBUTTONDBLCLK);
-  }
 
   static POINT ScreenPoint(const MSG& msg) {
     POINT pt{static_cast<short>(LOWORD(msg.lParam)),

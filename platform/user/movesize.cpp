@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "gdi/gdi_internal.h"
+#include "user/message_kinds.h"
 #include "user/nonclient.h"
 #include "user/wnd.h"
 
@@ -29,12 +30,6 @@ const Surface& Checker() {
   return *checker;
 }
 
-bool IsInput(unsigned message) {
-  return (message >= WM_MOUSEFIRST && message <= WM_MOUSELAST) ||
-         (message >= WM_KEYFIRST && message <= WM_KEYLAST) ||
-         (message >= WM_NCMOUSEMOVE && message <= WM_NCRBUTTONUP);
-}
-
 int KeyStep() { return gdi::SystemFontMetrics().cxCell; }
 
 // Hands the messages that are not the loop's own on; false when the loop
@@ -44,7 +39,7 @@ bool PassOn(const MSG& m) {
     PostQuitMessage(m.wParam);
     return false;
   }
-  if (!IsInput(m.message)) {
+  if (!IsMouseMessage(m.message) && !IsKeyMessage(m.message)) {
     TranslateMessage(&m);
     DispatchMessage(&m);
   }

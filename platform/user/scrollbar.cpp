@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <unordered_map>
 
+#include "user/message_kinds.h"
 #include "user/scrollbar_internal.h"
 #include "user/scrollbar_layout.h"
 #include "user/solid_fill.h"
@@ -258,8 +259,7 @@ void TrackClick(HWND hwnd, int nBar, POINT ptScreen) {
       Redraw(hwnd, nBar);
       continue;
     }
-    if ((msg.message >= WM_MOUSEFIRST && msg.message <= WM_MOUSELAST) ||
-        (msg.message >= WM_NCMOUSEMOVE && msg.message <= WM_NCRBUTTONUP))
+    if (user::IsMouseMessage(msg.message))
       continue;  // other buttons do nothing while this one is held
     TranslateMessage(&msg);
     DispatchMessage(&msg);
