@@ -236,6 +236,7 @@ static void SetAttribute() {
   }
 }
 
+// Every action but printing, which TermProcessChar runs itself.
 static void RunAction(BYTE bAction, BYTE ch, BYTE chPrev) {
   switch (bAction) {
     case DO_NOTHING:
@@ -265,9 +266,6 @@ static void RunAction(BYTE bAction, BYTE ch, BYTE chPrev) {
       break;
     case ACT_LF:
       LineFeed(chPrev);
-      break;
-    case ACT_PRINT:
-      Print(ch);
       break;
     case ACT_CLEAR:
       ClearScreen();

@@ -259,9 +259,7 @@ zovbench::Files ViewerFiles() {
 // Views the first marked item; hView and hEdit are its viewer and the edit
 // control that shows the text.
 bool OpenViewer(Session& s, HWND& hView, HWND& hEdit) {
-  SetActiveWindow(zovtest::MainWindow(s.d));
-  s.d.Settle();
-  zovtest::ChooseMenu(s.d, 'A', 'V');
+  zovtest::View(s.d);
   hView = GetActiveWindow();
   hEdit = s.d.FindChild(hView, "edit", nullptr);
   if (!hEdit || GetWindowTextLength(hEdit) != int(kItemBytes - 3)) {

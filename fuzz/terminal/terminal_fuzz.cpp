@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <string_view>
 
-#include "app/globals.h"
 #include "fuzz/finding.h"
 #include "headless_terminal.h"
 #include "screen_invariants.h"

@@ -310,7 +310,7 @@ void GlyphFont::Draw(Surface& s, int x, int y, const char* text, int n,
                    std::min<long long>(std::min(rcClip.right, s.cx), right)),
                static_cast<int>(
                    std::min<long long>(std::min(rcClip.bottom, s.cy), bottom))};
-  if (r.left >= r.right || r.top >= r.bottom) return;
+  if (RectEmpty(r)) return;
   s.AddDamageInside(r);
   // Cells cut by the clip need a division to find; whole runs do not.
   const int first = r.left == x ? 0 : (r.left - x) / cx;

@@ -27,7 +27,7 @@ BOOL TextOut(HDC hDC, int x, int y, LPCSTR lpString, int nCount) {
   DC* dc = FindDC(hDC);
   if (!dc || nCount < 0 || (nCount > 0 && !lpString)) return FALSE;
   // A DC with an empty clip (the terminal's null DC, a window off screen)
-  // shows nothing: no need to cut the clip to the surface or make a call.
+  // shows nothing: return before the drawing call.
   if (RectEmpty(dc->state.rcClip)) return TRUE;
   DrawOnSurface(*dc, x, y, lpString, nCount);
   return TRUE;

@@ -180,8 +180,8 @@ LONG EraseBackground(HWND hwnd, HDC hdc) {
 LONG CopyText(HWND hwnd, WORD cchMax, LONG lParam) {
   const Wnd* w = GetWnd(hwnd);
   if (!w) return 0;
-  return static_cast<LONG>(wpl::user::CopyToBuffer(
-      w->text, static_cast<char*>(FARPTR(lParam)), cchMax));
+  return static_cast<LONG>(
+      CopyToBuffer(w->text, static_cast<char*>(FARPTR(lParam)), cchMax));
 }
 
 }  // namespace

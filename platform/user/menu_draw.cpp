@@ -10,6 +10,7 @@ namespace {
 constexpr COLORREF kGrayText = RGB(128, 128, 128);
 
 using user::FillSolid;
+using user::FrameSolid;
 
 // The label's text at (x, y), the mnemonic underlined below the baseline.
 void DrawLabel(HDC hdc, int x, int y, const Label& label, COLORREF cr,
@@ -88,7 +89,7 @@ void DrawPopupItems(HDC hdc, const Menu& menu, const PopupLayout& layout,
   SetBkMode(hdc, TRANSPARENT);
   FillSolid(hdc, {0, 0, layout.size.cx, layout.size.cy},
             GetSysColor(COLOR_MENU));
-  user::FrameSolid(hdc, {0, 0, layout.size.cx, layout.size.cy}, crFrame);
+  FrameSolid(hdc, {0, 0, layout.size.cx, layout.size.cy}, crFrame);
   for (int x : layout.xColumnLines) {
     FillSolid(hdc, {x, 1, x + 1, layout.size.cy - 1}, crFrame);
   }

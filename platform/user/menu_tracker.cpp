@@ -332,9 +332,8 @@ class Tracker {
   // --- Mouse ---------------------------------------------------------------
 
   static POINT ScreenPoint(const MSG& msg) {
-    POINT pt{static_cast<short>(LOWORD(msg.lParam)),
-             static_cast<short>(HIWORD(msg.lParam))};
-    if (msg.message >= WM_MOUSEFIRST && msg.message <= WM_MOUSELAST) {
+    POINT pt = MAKEPOINT(msg.lParam);
+    if (user::IsClientMouseMessage(msg.message)) {
       ClientToScreen(msg.hwnd, &pt);
     }
     return pt;

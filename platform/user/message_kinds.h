@@ -6,9 +6,14 @@
 
 namespace wpl::user {
 
+// A mouse message of the client area, whose point is in client coordinates.
+inline bool IsClientMouseMessage(UINT message) {
+  return message >= WM_MOUSEFIRST && message <= WM_MOUSELAST;
+}
+
 // A mouse message of the client or of the non-client area.
 inline bool IsMouseMessage(UINT message) {
-  return (message >= WM_MOUSEFIRST && message <= WM_MOUSELAST) ||
+  return IsClientMouseMessage(message) ||
          (message >= WM_NCMOUSEMOVE && message <= WM_NCMBUTTONDBLCLK);
 }
 

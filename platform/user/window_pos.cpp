@@ -121,7 +121,7 @@ Moved LayOutAt(Wnd& w, const RECT& rc, bool fRepaint, bool fForce) {
   const int cyOld = oldClient.bottom - oldClient.top;
   const int cxNew = client.right - client.left;
   const int cyNew = client.bottom - client.top;
-  RECT keep{0, 0, cxNew, cyNew};
+  const RECT keep = ClientSize(w);
   IntersectRect(&w.rcUpdate, &w.rcUpdate, &keep);
   if (fRepaint) {
     const WORD cs = w.pClass ? w.pClass->style : 0;

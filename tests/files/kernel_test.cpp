@@ -1,6 +1,7 @@
 // The KERNEL file and memory functions the list and item readers build on,
 // on their own: what OpenFile answers and fills in, reads and seeks at the
 // ends of a file, and blocks that start zeroed and count their locks.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -54,7 +55,7 @@ TEST(KernelFiles, OpenFileAnswersAndFillsInItsStructure) {
   // OF_EXIST only asks: nothing stays open, so the lowest free descriptor
   // is the same after it.
   const auto lowestFree = [] {
-    const int fd = dup(0);
+    const int fd = open("/dev/null", O_RDONLY);
     close(fd);
     return fd;
   };

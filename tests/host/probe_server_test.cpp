@@ -121,12 +121,11 @@ TEST_F(ProbeSocket, RefusesASocketInUseAndTheFirstGoesOn) {
   EXPECT_FALSE(Open(&error));
   EXPECT_NE(error.find("in use"), std::string::npos) << error;
 
-  int fd = Connect();
-  ASSERT_GE(fd, 0);
-  ASSERT_EQ(write(fd, "display\n", 8), 8);
-  EXPECT_EQ(AnswerWhileWaiting(*first, fd),
+  fd_ = Connect();
+  ASSERT_GE(fd_, 0);
+  ASSERT_EQ(write(fd_, "display\n", 8), 8);
+  EXPECT_EQ(AnswerWhileWaiting(*first, fd_),
             "{\"cx\":640,\"cy\":480,\"backend\":\"test\"}\n");
-  close(fd);
 }
 
 TEST_F(ProbeSocket, OnlyTheUserMayConnectAndTheSocketGoesWithTheServer) {

@@ -104,8 +104,7 @@ TEST(Commands, AboutComesFromTheSystemMenu) {
 TEST(Commands, OnlyOneTerminalWindowAtATime) {
   ProgramRun run(ListOf(3));
   run.Start([](Driver& d) {
-    ChooseMenu(d, 'T', 'S');
-    HWND hTerm = d.FindWindow("Zov1Term", "IBM Host Session");
+    HWND hTerm = OpenTerminal(d);
     ASSERT_TRUE(hTerm);
     EXPECT_EQ(nTermWindows, 1);
     ChooseMainMenu(d, 'T', 'S');

@@ -15,6 +15,34 @@ namespace {
 
 constexpr int kToolMs = 20000;
 
+// The process a top-level window says it belongs to (_NET_WM_PID), or 0.
+pid_t WindowPid(Display* dpy, Window w) {
+  Atom type;
+  int format;
+  unsigned long count, after;
+  unsigned char* data = nullptr;
+  pid_t pid = 0;
+  if (XGetWindowProperty(dpy, w, XInternAtom(dpy, "_NET_WM_PID", False), 0, 1,
+                         False, XA_CARDINAL, &type, &format, &count, &after,
+                         &data) == Success &&
+      data && format == 32 && count == 1) {
+    pid = static_cast<pid_t>(*reinterpret_cast<unsigned long*>(data));
+  }
+  if (data) XFree(data);
+  return pid;
+}
+
+bool TakesDeleteWindow(Display* dpy, Window w, Atom deleteWindow) {
+  Atom* protocols = nullptr;
+  int count = 0;
+  bool takes = false;
+  if (XGetWMProtocols(dpy, w, &protocols, &count)) {
+    for (int i = 0; i < count; ++i) takes |= protocols[i] == deleteWindow;
+    XFree(protocols);
+  }
+  return takes;
+}
+
 }  // namespace
 
 bool XTools::RunTool(const std::vector<std::string>& argv) {
@@ -62,38 +90,6 @@ bool XTools::Screenshot(wpl::Surface* pOut) {
   unlink(path);
   return ok;
 }
-
-namespace {
-
-// The process a top-level window says it belongs to (_NET_WM_PID), or 0.
-pid_t WindowPid(Display* dpy, Window w) {
-  Atom type;
-  int format;
-  unsigned long count, after;
-  unsigned char* data = nullptr;
-  pid_t pid = 0;
-  if (XGetWindowProperty(dpy, w, XInternAtom(dpy, "_NET_WM_PID", False), 0, 1,
-                         False, XA_CARDINAL, &type, &format, &count, &after,
-                         &data) == Success &&
-      data && format == 32 && count == 1) {
-    pid = static_cast<pid_t>(*reinterpret_cast<unsigned long*>(data));
-  }
-  if (data) XFree(data);
-  return pid;
-}
-
-bool TakesDeleteWindow(Display* dpy, Window w, Atom deleteWindow) {
-  Atom* protocols = nullptr;
-  int count = 0;
-  bool takes = false;
-  if (XGetWMProtocols(dpy, w, &protocols, &count)) {
-    for (int i = 0; i < count; ++i) takes |= protocols[i] == deleteWindow;
-    XFree(protocols);
-  }
-  return takes;
-}
-
-}  // namespace
 
 bool XTools::RequestClose(pid_t pid) {
   Display* dpy = XOpenDisplay(display_.c_str());
