@@ -8,10 +8,10 @@
 
 #include "app/globals.h"
 #include "app/zov1ids.h"
-#include "fault_fixture.h"
 #include "gdi/object_table.h"
 #include "kernel/memory.h"
 #include "heap_count.h"
+#include "program_fixture.h"
 #include "user/menu_table.h"
 #include "user/timer.h"
 #include "user/wnd.h"
