@@ -128,14 +128,13 @@ void DrawCaption(Wnd& w, const NcLayout& l) {
               l.rcCaption.bottom + 1},
          kBlack);
   for (const RECT* box : {&l.rcSysBox, &l.rcMinBox, &l.rcMaxBox}) {
-    if (IsRectEmpty(box)) continue;
+    if (RectEmpty(*box)) continue;
     const int x = box == &l.rcSysBox ? box->right : box->left - 1;
     s.Fill(RECT{x, box->top, x + 1, box->bottom}, kBlack);
   }
-  if (!IsRectEmpty(&l.rcSysBox)) DrawSysBox(s, l.rcSysBox);
-  if (!IsRectEmpty(&l.rcMinBox)) DrawMinMaxBox(s, l.rcMinBox, HTREDUCE, false);
-  if (!IsRectEmpty(&l.rcMaxBox))
-    DrawMinMaxBox(s, l.rcMaxBox, HTZOOM, w.Zoomed());
+  if (!RectEmpty(l.rcSysBox)) DrawSysBox(s, l.rcSysBox);
+  if (!RectEmpty(l.rcMinBox)) DrawMinMaxBox(s, l.rcMinBox, HTREDUCE, false);
+  if (!RectEmpty(l.rcMaxBox)) DrawMinMaxBox(s, l.rcMaxBox, HTZOOM, w.Zoomed());
   DrawText(s, l.rcTitle, w.text,
            SysPixel(fActive ? COLOR_CAPTIONTEXT : COLOR_WINDOWTEXT));
 }
@@ -300,7 +299,7 @@ int HitTest(const Wnd& w, POINT ptScreen) {
   if (PtInRect(&l.rcMinBox, pt)) return HTREDUCE;
   if (PtInRect(&l.rcMaxBox, pt)) return HTZOOM;
   RECT caption = l.rcCaption;
-  caption.bottom += IsRectEmpty(&caption) ? 0 : 1;  // its bottom line
+  caption.bottom += RectEmpty(caption) ? 0 : 1;  // its bottom line
   if (PtInRect(&caption, pt)) return HTCAPTION;
   if (PtInRect(&l.rcMenu, pt)) return HTMENU;
   if (PtInRect(&l.rcVScroll, pt)) return HTVSCROLL;
@@ -318,10 +317,10 @@ void DrawNonClient(Wnd& w) {
   const NcLayout l = LayOut(w);
   DrawFrame(w.surface, l, w.fCaptionActive, w.Width(), w.Height());
   if (HasCaption(w.style)) DrawCaption(w, l);
-  const bool fMenu = !IsRectEmpty(&l.rcMenu);
-  const bool fV = !IsRectEmpty(&l.rcVScroll);
-  const bool fH = !IsRectEmpty(&l.rcHScroll);
-  if (!IsRectEmpty(&l.rcSizeBox))
+  const bool fMenu = !RectEmpty(l.rcMenu);
+  const bool fV = !RectEmpty(l.rcVScroll);
+  const bool fH = !RectEmpty(l.rcHScroll);
+  if (!RectEmpty(l.rcSizeBox))
     w.surface.Fill(l.rcSizeBox, SysPixel(COLOR_SCROLLBAR));
   if (!fMenu && !fV && !fH) return;
   const HWND hwnd = w.hwnd;
@@ -337,7 +336,7 @@ void DrawCaptionBox(Wnd& w, int ht, bool fPressed) {
   const RECT& box = ht == HTREDUCE ? l.rcMinBox
                     : ht == HTZOOM ? l.rcMaxBox
                                    : l.rcSysBox;
-  if (IsRectEmpty(&box)) return;
+  if (RectEmpty(box)) return;
   if (ht == HTSYSMENU) {
     DrawSysBox(w.surface, box);
   } else {

@@ -22,7 +22,7 @@ RECT IntersectionOrZero(const RECT& a, const RECT& b) {
 // The parts of a that b does not cover: up to four bands.
 std::vector<RECT> Subtract(const RECT& a, const RECT& b) {
   const RECT in = IntersectionOrZero(a, b);
-  if (IsRectEmpty(&in)) return {a};
+  if (RectEmpty(in)) return {a};
   std::vector<RECT> out;
   if (in.top > a.top) out.push_back(RECT{a.left, a.top, a.right, in.top});
   if (in.bottom < a.bottom) {
@@ -59,8 +59,8 @@ bool ReleaseFrom(Wnd& w, HDC hdc) {
 
 void InvalidateClient(Wnd& w, const RECT& rc, bool fErase) {
   const RECT part = IntersectionOrZero(rc, ClientSize(w));
-  if (IsRectEmpty(&part)) return;
-  if (IsRectEmpty(&w.rcUpdate)) {
+  if (RectEmpty(part)) return;
+  if (RectEmpty(w.rcUpdate)) {
     w.rcUpdate = part;
   } else {
     UnionRect(&w.rcUpdate, &w.rcUpdate, &part);
@@ -76,7 +76,7 @@ bool NextPaintMessage(const MsgFilter& filter, MSG* pMsg) {
   if (!filter.AcceptsMessage(WM_PAINT)) return false;
   for (HWND h : AllWindows()) {
     const Wnd* w = GetWnd(h);
-    if (!w || IsRectEmpty(&w->rcUpdate) || !IsShown(*w) ||
+    if (!w || RectEmpty(w->rcUpdate) || !IsShown(*w) ||
         !filter.AcceptsWindow(h)) {
       continue;
     }
@@ -96,6 +96,7 @@ void ReleaseAllDCs(Wnd& w) {
 }  // namespace wpl::user
 
 using namespace wpl::user;
+using wpl::RectEmpty;
 
 void InvalidateRect(HWND hWnd, const RECT* lpRect, BOOL bErase) {
   if (hWnd == 0) {
@@ -144,7 +145,7 @@ BOOL GetUpdateRect(HWND hWnd, LPRECT lpRect, BOOL bErase) {
     return FALSE;
   }
   if (lpRect) *lpRect = w->rcUpdate;
-  const bool fAny = !IsRectEmpty(&w->rcUpdate);
+  const bool fAny = !RectEmpty(w->rcUpdate);
   if (fAny && bErase && w->fErase) {
     w->fErase = false;
     HDC hdc = ClientDC(*w, w->rcUpdate);
@@ -197,11 +198,11 @@ void ScrollWindow(HWND hWnd, int dx, int dy, const RECT* lpRect,
   const RECT clip =
       lpClipRect ? IntersectionOrZero(*lpClipRect, client) : client;
   const RECT moving = IntersectionOrZero(area, clip);
-  if (IsRectEmpty(&moving)) return;
+  if (RectEmpty(moving)) return;
   RECT dest = moving;
   OffsetRect(&dest, dx, dy);
   dest = IntersectionOrZero(dest, moving);
-  if (!IsRectEmpty(&dest)) {
+  if (!RectEmpty(dest)) {
     RECT src = dest;
     OffsetRect(&src, -dx, -dy);
     OffsetRect(&src, w->rcClient.left, w->rcClient.top);
@@ -209,7 +210,7 @@ void ScrollWindow(HWND hWnd, int dx, int dy, const RECT* lpRect,
                     w->surface, src);
   }
   // What was waiting to be painted moved with the pixels.
-  if (!IsRectEmpty(&w->rcUpdate)) {
+  if (!RectEmpty(w->rcUpdate)) {
     OffsetRect(&w->rcUpdate, dx, dy);
     w->rcUpdate = IntersectionOrZero(w->rcUpdate, client);
   }
@@ -228,7 +229,7 @@ void ScrollWindow(HWND hWnd, int dx, int dy, const RECT* lpRect,
 
 void UpdateWindow(HWND hWnd) {
   const Wnd* w = GetWnd(hWnd);
-  if (w && IsShown(*w) && !IsRectEmpty(&w->rcUpdate)) {
+  if (w && IsShown(*w) && !RectEmpty(w->rcUpdate)) {
     SendMessage(hWnd, WM_PAINT, 0, 0);
   }
 }
