@@ -4,12 +4,13 @@
 // recomposes only what changed.
 #pragma once
 
-#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
 
 #include <windows.h>
+
+#include "gdi/rect_ops.h"
 
 namespace wpl {
 
@@ -20,20 +21,6 @@ constexpr uint32_t PixelFromColor(COLORREF cr) {
 }
 constexpr COLORREF ColorFromPixel(uint32_t px) {
   return __builtin_bswap32(px & 0xFFFFFF) >> 8;
-}
-
-inline bool RectEmpty(const RECT& rc) {
-  return rc.left >= rc.right || rc.top >= rc.bottom;
-}
-// May come out empty (and then not normalized).
-inline RECT Intersection(const RECT& a, const RECT& b) {
-  return RECT{std::max(a.left, b.left), std::max(a.top, b.top),
-              std::min(a.right, b.right), std::min(a.bottom, b.bottom)};
-}
-// The smallest rectangle holding both; neither may be empty.
-inline RECT Union(const RECT& a, const RECT& b) {
-  return RECT{std::min(a.left, b.left), std::min(a.top, b.top),
-              std::max(a.right, b.right), std::max(a.bottom, b.bottom)};
 }
 
 struct Surface {
