@@ -101,6 +101,9 @@ bool SdlBackend::Start(const char* title, std::string* pError) {
   SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
   // The first click into an inactive host window reaches the desktop.
   SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+  // Before SDL_Init: SDL keeps the handler it finds and puts it back as it
+  // shuts down, which is when a late wake-up error arrives.
+  IgnoreLateWakeUpErrors();
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
     *pError = std::string("cannot open the display: ") + SDL_GetError();
     return false;
@@ -114,7 +117,6 @@ bool SdlBackend::Start(const char* title, std::string* pError) {
   // X11 has a native window surface: faster than a texture and no GL.
   if (driver && std::strcmp(driver, "x11") == 0) {
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    IgnoreLateWakeUpErrors();
   }
 
   // The largest whole multiple of the screen that the display holds, or a
