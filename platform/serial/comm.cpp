@@ -18,6 +18,11 @@ wpl::serial::Port* OpenPort(int nCid) {
 
 }  // namespace
 
+wpl::serial::LineState wpl::serial::PortLineState(int index) {
+  if (index < 0 || index >= kComPorts) return LineState::kNone;
+  return aPorts[index].Line();
+}
+
 int OpenComm(LPCSTR lpComName, WORD wInQueue, WORD wOutQueue) {
   int index = lpComName ? wpl::serial::ComPortIndex(lpComName) : -1;
   if (index < 0) return IE_BADID;

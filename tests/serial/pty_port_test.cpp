@@ -196,10 +196,14 @@ TEST_F(SerialPort, HostGoneReadsNothingWithoutSpinning) {
   int nDelivered = 0;
   for (int i = 0; i < 10000; ++i) nDelivered += ReadComm(0, &c, 1);
   double used = CpuSeconds() - before;
-  EXPECT_EQ(WriteComm(0, "x", 1), 1);
+  EXPECT_EQ(WriteComm(0, "x", 1), 0);
+  EXPECT_EQ(WriteComm(0, "y", 1), 0);
   std::string err = testing::internal::GetCapturedStderr();
 
   EXPECT_EQ(nDelivered, 0);
+  const std::string dropped = "typed while the line is lost is dropped";
+  EXPECT_NE(err.find(dropped), std::string::npos) << err;
+  EXPECT_EQ(err.find(dropped), err.rfind(dropped)) << err;
   EXPECT_LT(used, 0.1) << "10,000 reads of a hung-up line took " << used
                        << " s of processor time";
   EXPECT_NE(err.find("device lost"), std::string::npos) << err;
@@ -225,6 +229,8 @@ TEST_F(SerialPort, SecondOpenerIsRefusedUntilClosed) {
   EXPECT_EQ(OpenComm("COM1", 1024, 1024), IE_OPEN);
   err = testing::internal::GetCapturedStderr();
   EXPECT_NE(err.find("in use by another program"), std::string::npos) << err;
+  EXPECT_EQ(err.find("Resource temporarily unavailable"), std::string::npos)
+      << err;
 
   flock(host_.Observer(), LOCK_UN);
   EXPECT_EQ(OpenComm("COM1", 1024, 1024), 0);
@@ -366,7 +372,8 @@ TEST_F(SerialPort, VanishedDeviceIsReopenedWithTheLastSettings) {
   host_.CloseObserver();
   char c = 0;
   EXPECT_EQ(ReadComm(0, &c, 1), 0);
-  EXPECT_EQ(WriteComm(0, "queued", 6), 6);  // kept for the device's return
+  // Not kept for the device's return: it was typed for the line that was.
+  EXPECT_EQ(WriteComm(0, "lost", 4), 0);
 
   // The adapter comes back under the same name.
   PtyHost again;
@@ -375,7 +382,8 @@ TEST_F(SerialPort, VanishedDeviceIsReopenedWithTheLastSettings) {
   std::filesystem::rename(fresh, link);
 
   EXPECT_EQ(ReadComm(0, &c, 1), 0);
-  EXPECT_EQ(again.Receive(6), "queued");
+  ASSERT_EQ(WriteComm(0, "now", 3), 3);
+  EXPECT_EQ(again.Receive(3), "now");
   termios t{};
   ASSERT_EQ(tcgetattr(again.Observer(), &t), 0);
   EXPECT_EQ(cfgetospeed(&t), B2400);
@@ -456,16 +464,17 @@ TEST_P(SerialOpenFailure, ReturnsItsNumber) {
 
 INSTANTIATE_TEST_SUITE_P(
     Reasons, SerialOpenFailure,
-    testing::Values(
-        OpenFailure{"missing", "COM1", IE_HARDWARE,
-                    "No such file or directory"},
-        OpenFailure{"not a terminal", "COM1", IE_HARDWARE,
-                    "not a serial device"},
-        OpenFailure{"directory", "COM1", IE_HARDWARE, "Is a directory"},
-        OpenFailure{"no permission", "COM1", IE_NOPEN, "Permission denied"},
-        OpenFailure{"bad name", "LPT1", IE_BADID, nullptr},
-        OpenFailure{"bad number", "COM3", IE_BADID, nullptr},
-        OpenFailure{"empty name", "", IE_BADID, nullptr}),
+    testing::Values(OpenFailure{"missing", "COM1", IE_HARDWARE,
+                                "no such device"},
+                    OpenFailure{"not a terminal", "COM1", IE_HARDWARE,
+                                "not a serial device"},
+                    OpenFailure{"directory", "COM1", IE_HARDWARE,
+                                "a folder, not a serial device"},
+                    OpenFailure{"no permission", "COM1", IE_NOPEN,
+                                "no permission to use it"},
+                    OpenFailure{"bad name", "LPT1", IE_BADID, nullptr},
+                    OpenFailure{"bad number", "COM3", IE_BADID, nullptr},
+                    OpenFailure{"empty name", "", IE_BADID, nullptr}),
     [](const testing::TestParamInfo<OpenFailure>& info) {
       std::string name = info.param.pszCase;
       for (char& ch : name)
