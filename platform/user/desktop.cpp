@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "display/compositor.h"
+#include "serial/seam.h"
 #include "user/caret.h"
 #include "user/dialog_classes.h"
 #include "user/edit.h"
@@ -104,6 +105,9 @@ void OpenDesktop(DisplayBackend& b) {
   if (backend) CloseDesktop();
   backend = &b;
   fEndRequested = false;
+  // A host that never pauses must not keep one reader of the port going
+  // past the loop's next turn.
+  serial::SetLoopTurns(LoopTurns);
   beeps = 0;
   compositor = std::make_unique<Compositor>(b.Width(), b.Height());
   Wnd* d = NewWnd();
@@ -123,6 +127,7 @@ void OpenDesktop(DisplayBackend& b) {
 }
 
 void CloseDesktop() {
+  serial::SetLoopTurns(nullptr);
   ForgetEverything();
   compositor.reset();
   backend = nullptr;

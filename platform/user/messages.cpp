@@ -25,6 +25,7 @@ std::deque<MSG> posted;
 bool fQuit = false;
 int quitCode = 0;
 DWORD lastMessageTime = 0;
+uint64_t loopTurns = 0;
 
 void Accept(const InputEvent& ev) {
   if (ev.type == InputEvent::Type::CloseRequest) {
@@ -55,6 +56,7 @@ bool Stamped(MSG* pMsg) {
 
 bool NextMessage(MSG* pMsg, const MsgFilter& filter, bool fRemove, bool fWait) {
   for (;;) {
+    ++loopTurns;
     PumpDisplay();
     RunEndSessionIfRequested();
     if (TakeFirst(posted, filter, fRemove, pMsg)) return true;
@@ -91,6 +93,8 @@ bool TakeFirst(std::deque<MSG>& queue, const MsgFilter& filter, bool fRemove,
 }
 
 uint64_t Now() { return DesktopOpen() ? Backend().Now() : 0; }
+
+uint64_t LoopTurns() { return loopTurns; }
 
 void PurgePostedFor(HWND hwnd) {
   std::erase_if(posted, [&](const MSG& m) { return m.hwnd == hwnd; });

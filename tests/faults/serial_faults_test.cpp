@@ -86,8 +86,9 @@ TEST(SerialFaults, APulledDeviceLeavesTheTerminalUsableAndComesBack) {
     Tick(d);
     EXPECT_EQ(ScreenRow(1).substr(0, 5), "after");
     d.Type("back");
-    // What the program accepted while the device was away goes out first.
-    EXPECT_EQ(line->Host().Receive(8), "awayback");
+    // What was typed while the device was away was meant for the line that
+    // was, not for whatever turned up later: it is gone.
+    EXPECT_EQ(line->Host().Receive(8, std::chrono::milliseconds(500)), "back");
   });
 }
 
