@@ -250,6 +250,8 @@ void Driver::Settle() { session_.Resume(); }
 
 bool Driver::ProgramRunning() const { return !session_.ProgramDone(); }
 
+std::string Driver::HostTitle() const { return session_.backend.Title(); }
+
 DWORD Driver::Now() const { return static_cast<DWORD>(session_.backend.Now()); }
 
 void Driver::AdvanceClock(DWORD ms) {

@@ -45,6 +45,7 @@ class SdlBackend : public DisplayBackend {
   void Present(const Surface& screen, const RECT& rcChanged) override;
   bool WaitEvent(InputEvent* pEvent, std::optional<uint64_t> deadline) override;
   void Wake() override;
+  void SetTitle(const std::string& title) override;
 
   // The host window on the host's screen and the screen inside it, as JSON
   // members (for the probe interface).

@@ -19,7 +19,7 @@ wpl::serial::Port* OpenPort(int nCid) {
 }  // namespace
 
 wpl::serial::LineState wpl::serial::PortLineState(int index) {
-  if (index < 0 || index >= kComPorts) return LineState::kNone;
+  if (index < 0 || index >= kComPorts) return LineState::kUnused;
   return aPorts[index].Line();
 }
 

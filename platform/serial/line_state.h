@@ -5,7 +5,8 @@
 namespace wpl::serial {
 
 enum class LineState {
-  kNone,  // never opened, or opening failed, or closed
+  kUnused,  // the program never asked for the port
+  kNone,    // opening failed, or the port was closed
   kOpen,
   kLost,  // opened, and the device has gone since
 };

@@ -103,6 +103,7 @@ bool IsGone(int err) { return err == EIO || err == ENXIO || err == ENODEV; }
 }  // namespace
 
 LineState Port::Line() const {
+  if (!fAsked_) return LineState::kUnused;
   if (!fOpen_) return LineState::kNone;
   return fd_ >= 0 ? LineState::kOpen : LineState::kLost;
 }
@@ -115,6 +116,7 @@ int Port::Open(int index, const std::string& path, size_t cbInQueue,
   }
   index_ = index;
   path_ = path;
+  fAsked_ = true;
   Device device = OpenUntouched(path_);
   if (device.fd >= 0) device = TakeDevice(device.fd);
   if (device.fd < 0) {

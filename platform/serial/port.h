@@ -70,6 +70,7 @@ class Port {
 
   int index_ = 0;
   std::string path_;
+  bool fAsked_ = false;  // Open was called, whatever came of it
   bool fOpen_ = false;
   int fd_ = -1;  // -1 while the device is away
   DCB dcb_{};

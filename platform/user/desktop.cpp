@@ -12,6 +12,7 @@
 #include "user/dialog_classes.h"
 #include "user/edit.h"
 #include "user/focus.h"
+#include "user/host_title.h"
 #include "user/input.h"
 #include "user/message_queue.h"
 #include "user/movesize.h"
@@ -108,6 +109,7 @@ void OpenDesktop(DisplayBackend& b) {
   // A host that never pauses must not keep one reader of the port going
   // past the loop's next turn.
   serial::SetLoopTurns(LoopTurns);
+  ResetHostTitle();
   beeps = 0;
   compositor = std::make_unique<Compositor>(b.Width(), b.Height());
   Wnd* d = NewWnd();
@@ -156,6 +158,7 @@ void RunEndSessionIfRequested() {
 
 void ComposeScreen() {
   if (!compositor) return;
+  UpdateHostTitle();
   for (HWND h : AllWindows()) {
     Wnd* w = GetWnd(h);
     if (w && w->fNcDirty && IsShown(*w)) DrawNonClient(*w);

@@ -52,11 +52,14 @@ TEST(SerialFaults, APulledDeviceLeavesTheTerminalUsableAndComesBack) {
     line->Host().Send("\033[1;1Hbefore");
     Tick(d);
     ASSERT_EQ(ScreenRow(0).substr(0, 6), "before");
+    // The host window says how the line is, for a user without stderr.
+    EXPECT_EQ(d.HostTitle(), "Orvane Test Application");
 
     line->Unplug();
     Tick(d);
     char ch;
     EXPECT_EQ(ReadComm(nCid, &ch, 1), 0);
+    EXPECT_EQ(d.HostTitle(), "Orvane Test Application - COM1 lost");
 
     // Nothing spins while the device is away.
     double cpuBefore = CpuSeconds();
@@ -85,6 +88,7 @@ TEST(SerialFaults, APulledDeviceLeavesTheTerminalUsableAndComesBack) {
     line->Host().Send("\033[2;1Hafter");
     Tick(d);
     EXPECT_EQ(ScreenRow(1).substr(0, 5), "after");
+    EXPECT_EQ(d.HostTitle(), "Orvane Test Application");
     d.Type("back");
     // What was typed while the device was away was meant for the line that
     // was, not for whatever turned up later: it is gone.
@@ -194,6 +198,7 @@ void ExpectRunsWithoutThePort(Driver& d, int nCode, ProgramHost& host) {
   EXPECT_EQ(box->icon, "#32515");
   d.Key(VK_RETURN, '\r');
   EXPECT_FALSE(TopMessageBox(d));
+  EXPECT_EQ(d.HostTitle(), "Orvane Test Application - no line");
   EXPECT_EQ(nCid, nCode);
   EXPECT_EQ(nEntries, 2);
   HWND hTerm = OpenTerminal(d);
