@@ -2,11 +2,18 @@
 // pseudo-terminal behind COM1: the host's screens drawn as they were sent,
 // the keys of the keyboard arriving as the host expects them, a break, and
 // a new speed chosen in Comm Options taken by the line.
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
 #include <termios.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <string>
+#include <thread>
 
 #include "host_session.h"
 #include "wait.h"
@@ -159,6 +166,50 @@ TEST_F(TerminalSession, CommOptionsSpeedIsTakenByTheLineAndAllClosesFromMenus) {
   ASSERT_TRUE(WaitUntilActive(hwndMain));
   ASSERT_TRUE(ChooseMenu("alt+c", "x"));
   EXPECT_TRUE(ExitsWithZero());
+}
+
+// The smallest flooding host: a screen clear again and again, as fast as
+// the line takes it.  The program stays a program: the probe, the keys and
+// the session's end all get through, the last within a second.
+TEST_F(TerminalSession, AHostThatNeverPausesLeavesTheProgramResponsive) {
+  EXPECT_EQ(Session().X().WindowTitle(Session().Program().Pid()),
+            "Orvane Test Application");
+  std::atomic<bool> fStop{false};
+  std::thread flood([&] {
+    const std::string clears = [] {
+      std::string s;
+      while (s.size() < 4096) s += "\033[2J";
+      return s;
+    }();
+    while (!fStop) {
+      pollfd pfd{Host().Master(), POLLOUT, 0};
+      if (poll(&pfd, 1, 50) > 0 && (pfd.revents & POLLOUT))
+        if (write(Host().Master(), clears.data(), clears.size()) < 0 &&
+            errno != EAGAIN)
+          return;
+    }
+  });
+  std::this_thread::sleep_for(std::chrono::seconds(1));
+
+  auto before = std::chrono::steady_clock::now();
+  EXPECT_TRUE(Session().Tree()) << "the probe got no answer";
+  EXPECT_TRUE(Type("k"));
+  EXPECT_EQ(Received(1), "k");
+  auto took = std::chrono::steady_clock::now() - before;
+  EXPECT_LT(took, std::chrono::seconds(5));
+
+  auto signalled = std::chrono::steady_clock::now();
+  Session().Program().Signal(SIGTERM);
+  std::optional<int> status = Session().WaitExit(1000);
+  auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
+                std::chrono::steady_clock::now() - signalled)
+                .count();
+  fStop = true;
+  flood.join();
+  ASSERT_TRUE(status) << "SIGTERM not honoured within a second";
+  EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0)
+      << "status " << *status;
+  EXPECT_LT(ms, 1000);
 }
 
 }  // namespace
