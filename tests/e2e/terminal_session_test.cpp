@@ -92,18 +92,36 @@ TEST_F(TerminalSession, KeysOfTheKeyboardSendTheirBytes) {
     const char* keys;
     std::string bytes;
   } cases[] = {
-      {"F1", "\0331"},    {"F9", "\0339"},
-      {"F10", "\0330"},   {"F11", "\033-"},
-      {"F12", "\033="},   {"Left", "\033OD"},
-      {"Up", "\033OA"},   {"Right", "\033OC"},
-      {"Down", "\033OB"}, {"BackSpace", "\033OD"},
-      {"Next", "\033OM"}, {"End", "\n"},
-      {"Delete", "\177"}, {"Insert", "\033On"},
-      {"Prior", "\026"},  {"ctrl+Prior", std::string(1, '\0')},
-      {"Return", "\r"},   {"ctrl+c", "\003"},
-      {"Tab", "\t"},      {"Escape", "\033"},
-      {"ctrl+h", ""},     {"shift+a", "A"},
+      {"F1", "\0331"},
+      {"F9", "\0339"},
+      {"F10", "\0330"},
+      {"F11", "\033-"},
+      {"F12", "\033="},
+      {"Left", "\033OD"},
+      {"Up", "\033OA"},
+      {"Right", "\033OC"},
+      {"Down", "\033OB"},
+      {"BackSpace", "\033OD"},
+      {"Next", "\033OM"},
+      {"End", "\n"},
+      {"Delete", "\177"},
+      {"Insert", "\033On"},
+      {"Prior", "\026"},
+      {"ctrl+Prior", std::string(1, '\0')},
+      {"Return", "\r"},
+      {"ctrl+c", "\003"},
+      {"Tab", "\t"},
+      {"Escape", "\033"},
+      {"ctrl+h", ""},
+      {"shift+a", "A"},
       {"z", "z"},
+      // Windows' US layout; Ctrl+@ would be NUL, a break on the line.
+      {"ctrl+bracketleft", "\033"},
+      {"ctrl+backslash", "\034"},
+      {"ctrl+bracketright", "\035"},
+      {"ctrl+shift+6", "\036"},
+      {"ctrl+shift+minus", "\037"},
+      {"ctrl+shift+2", ""},
   };
   for (const auto& c : cases) {
     ASSERT_TRUE(Keys(c.keys));
@@ -112,6 +130,9 @@ TEST_F(TerminalSession, KeysOfTheKeyboardSendTheirBytes) {
   // Typed characters go out as 7-bit bytes.
   ASSERT_TRUE(Type("\xc3\xa9"));  // é, 0xE9 in the Windows character set
   EXPECT_EQ(Received(1), "i");
+  // The euro sign and curly quotes were not in the Windows 2 set: nothing.
+  ASSERT_TRUE(Type("\xe2\x82\xac\xe2\x80\x9cz"));
+  EXPECT_EQ(Received(1), "z");
 }
 
 TEST_F(TerminalSession, CommOptionsSpeedIsTakenByTheLineAndAllClosesFromMenus) {
