@@ -144,7 +144,7 @@ int Port::Open(int index, const std::string& path, size_t cbInQueue,
     tx_.Release();
     return IE_HARDWARE;
   }
-  TakeLineCounters();
+  StartLineCounters();
   errors_ = 0;
   fDropNoted_ = false;
   fReadThisTurn_ = false;
@@ -190,7 +190,7 @@ int Port::Apply(const DCB& dcb) {
 size_t Port::Read(unsigned char* p, size_t n) {
   if (DeviceReady()) {
     FlushPending();
-    if (fd_ >= 0 && rx_.Size() < n && NewTurn()) ReadAhead();
+    if (fd_ >= 0 && MayReadDevice(n)) ReadAhead();
   }
   return rx_.Pop({p, n});
 }
@@ -249,9 +249,12 @@ int Port::Flush(int nQueue) {
 
 bool Port::DeviceReady() { return fd_ >= 0 || Reopen(); }
 
-bool Port::NewTurn() {
+// Under a message loop the queue is topped up once a turn, so that one
+// turn's reader takes at most the queue's size; without one, whenever it
+// runs short.
+bool Port::MayReadDevice(size_t n) {
   LoopTurns pfnTurns = CurrentLoopTurns();
-  if (!pfnTurns) return true;
+  if (!pfnTurns) return rx_.Size() < n;
   uint64_t turn = pfnTurns();
   if (fReadThisTurn_ && turn == lastReadTurn_) return false;
   lastReadTurn_ = turn;
@@ -283,7 +286,7 @@ bool Port::Reopen() {
       fd_ = device.fd;
       if (SetLine(termios_)) {
         identity_.Note(path_, fd_);
-        TakeLineCounters();
+        StartLineCounters();
         Report("back; settings applied again");
         lastReopenWhy_.clear();
         return true;
@@ -381,6 +384,12 @@ bool Port::SetLine(const termios& t) {
   for (const std::string& line : UnappliedSettings(t, got))
     Report("setting not taken: %s", line.c_str());
   return true;
+}
+
+// The driver's counts run for the device's life, not for one opening.
+void Port::StartLineCounters() {
+  LineCounters now;
+  counters_ = CurrentLineCounterSource()(fd_, &now) ? now : LineCounters{};
 }
 
 // Overruns the driver counted since the last look become the CE_ bits a

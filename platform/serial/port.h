@@ -53,7 +53,7 @@ class Port {
 
  private:
   bool DeviceReady();
-  bool NewTurn();
+  bool MayReadDevice(size_t n);
   bool Reopen();
   void Vanish(int err);
   // One write of the buffers as far as the line takes them now; 0 when it
@@ -64,6 +64,7 @@ class Port {
   void WriteDirect(const unsigned char* p, size_t n, size_t* pDone);
   bool SetLine(const termios& t);
   void CloseDevice();
+  void StartLineCounters();
   void TakeLineCounters();
   void Report(const char* pszFormat, ...) const
       __attribute__((format(printf, 2, 3)));

@@ -84,7 +84,9 @@ TEST_F(Flood, OneTurnDeliversAtMostTheQueueAndTheRestFollowsWhole) {
 }
 
 TEST_F(Flood, WhatTheDriverDroppedIsAnOverrun) {
-  counters = {};
+  // The driver counts for the device's life: what it dropped before the
+  // port was opened is not this run's.
+  counters = {5, 2};
   wpl::serial::SetLineCounterSource(FakeCounters);
   ASSERT_EQ(OpenComm("COM1", 64, 64), 0);
   struct Case {
