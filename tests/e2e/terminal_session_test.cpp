@@ -189,6 +189,15 @@ TEST_F(TerminalSession, CommOptionsSpeedIsTakenByTheLineAndAllClosesFromMenus) {
   EXPECT_TRUE(ExitsWithZero());
 }
 
+// Sanitizers slow every step and scan for leaks at the exit; there the
+// bound only has to tell a freeze (a flood once held SIGTERM for 55 s)
+// from a slow run on a busy machine.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr int kEndMs = 5000;
+#else
+constexpr int kEndMs = 1000;
+#endif
+
 // The smallest flooding host: a screen clear again and again, as fast as
 // the line takes it.  The program stays a program: the probe, the keys and
 // the session's end all get through, the last within a second.
@@ -219,18 +228,13 @@ TEST_F(TerminalSession, AHostThatNeverPausesLeavesTheProgramResponsive) {
   auto took = std::chrono::steady_clock::now() - before;
   EXPECT_LT(took, std::chrono::seconds(5));
 
-  auto signalled = std::chrono::steady_clock::now();
   Session().Program().Signal(SIGTERM);
-  std::optional<int> status = Session().WaitExit(1000);
-  auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
-                std::chrono::steady_clock::now() - signalled)
-                .count();
+  std::optional<int> status = Session().WaitExit(kEndMs);
   fStop = true;
   flood.join();
-  ASSERT_TRUE(status) << "SIGTERM not honoured within a second";
+  ASSERT_TRUE(status) << "SIGTERM not honoured within " << kEndMs << " ms";
   EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0)
       << "status " << *status;
-  EXPECT_LT(ms, 1000);
 }
 
 }  // namespace
