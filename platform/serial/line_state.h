@@ -11,7 +11,9 @@ enum class LineState {
   kLost,  // opened, and the device has gone since
 };
 
-// The state of port `index` (0 for COM1).
+// The state of port `index` (0 for COM1).  A device that hung up while
+// nothing read it is noticed here: what it still held goes to the receive
+// queue and the device is let go.
 LineState PortLineState(int index);
 
 }  // namespace wpl::serial

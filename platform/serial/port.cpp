@@ -1,6 +1,7 @@
 #include "serial/port.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/file.h>
 #include <sys/ioctl.h>
 #include <sys/uio.h>
@@ -102,10 +103,23 @@ bool IsGone(int err) { return err == EIO || err == ENXIO || err == ENODEV; }
 
 }  // namespace
 
-LineState Port::Line() const {
+LineState Port::Line() {
   if (!fAsked_) return LineState::kUnused;
   if (!fOpen_) return LineState::kNone;
+  if (fd_ >= 0) NoticeHangUp();
   return fd_ >= 0 ? LineState::kOpen : LineState::kLost;
+}
+
+// A line nobody reads (no terminal window) is still seen to go: what it
+// still holds moves into the queue, and the read that finds the end lets
+// the device go.
+void Port::NoticeHangUp() {
+  pollfd pfd{fd_, POLLIN, 0};
+  if (poll(&pfd, 1, 0) != 1 || !(pfd.revents & (POLLHUP | POLLERR))) return;
+  if (rx_.Free() > 0)
+    ReadAhead();
+  else if (!(pfd.revents & POLLIN))
+    Vanish(0);
 }
 
 int Port::Open(int index, const std::string& path, size_t cbInQueue,

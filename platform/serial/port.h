@@ -29,7 +29,8 @@ class Port {
   // Sends what the line takes at once, then releases device and lock.
   void Close();
   bool IsOpen() const { return fOpen_; }
-  LineState Line() const;
+  // Notices a hang-up that no read has met yet.
+  LineState Line();
 
   // Applies `dcb`, reporting on stderr each setting the device did not
   // take.  While the device is away the settings are kept for its return
@@ -54,6 +55,7 @@ class Port {
  private:
   bool DeviceReady();
   bool MayReadDevice(size_t n);
+  void NoticeHangUp();
   bool Reopen();
   void Vanish(int err);
   // One write of the buffers as far as the line takes them now; 0 when it

@@ -20,6 +20,7 @@
 
 #include "cpu_time.h"
 #include "pty_host.h"
+#include "serial/line_state.h"
 #include "serial/seam.h"
 #include "windows.h"
 
@@ -208,6 +209,28 @@ TEST_F(SerialPort, HostGoneReadsNothingWithoutSpinning) {
                        << " s of processor time";
   EXPECT_NE(err.find("device lost"), std::string::npos) << err;
   EXPECT_EQ(err.find("device lost"), err.rfind("device lost")) << err;
+}
+
+// Nothing reads the line (no terminal window): its state still shows the
+// hang-up, and what the queue held is kept for the reader.
+TEST_F(SerialPort, HangUpNobodyReadIsSeenAndTheQueueIsKept) {
+  ASSERT_EQ(OpenComm("COM1", 1024, 1024), 0);
+  EXPECT_EQ(wpl::serial::PortLineState(0), wpl::serial::LineState::kOpen);
+  ASSERT_EQ(host_.Send("abc"), 3u);
+  ASSERT_TRUE(host_.WaitSlaveInput(3));
+  char c = 0;
+  ASSERT_EQ(ReadComm(0, &c, 1), 1);
+  EXPECT_EQ(c, 'a');
+  host_.CloseMaster();
+  testing::internal::CaptureStderr();
+  wpl::serial::LineState state = wpl::serial::LineState::kOpen;
+  for (int i = 0; i < 3 && state == wpl::serial::LineState::kOpen; ++i)
+    state = wpl::serial::PortLineState(0);
+  std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(state, wpl::serial::LineState::kLost);
+  EXPECT_NE(err.find("device lost"), std::string::npos) << err;
+  EXPECT_EQ(ReadComm1(host_, 0, 2, 500ms), "bc");
+  EXPECT_EQ(ReadComm(0, &c, 1), 0);
 }
 
 TEST_F(SerialPort, SecondOpenerIsRefusedUntilClosed) {
