@@ -2,14 +2,18 @@
 
 #include "serial/line_state.h"
 #include "user/desktop.h"
+#include "user/message_queue.h"
 #include "user/wnd.h"
 
 namespace wpl::user {
 
 namespace {
 
+constexpr uint64_t kLineLookMs = 1000;
+
 HWND hwndMain = 0;
 std::string lastTitle;
+uint64_t lastLook = 0;
 
 bool IsMainCandidate(const Wnd* w) {
   return w && !w->IsChild() && w->hwndOwner == 0 && !w->fDestroying;
@@ -50,15 +54,22 @@ std::string HostTitle() {
 }
 
 void UpdateHostTitle() {
+  lastLook = Now();
   std::string title = HostTitle();
   if (title.empty() || title == lastTitle) return;
   lastTitle = title;
   Backend().SetTitle(title);
 }
 
+std::optional<uint64_t> NextLineLook() {
+  if (serial::PortLineState(0) != serial::LineState::kOpen) return std::nullopt;
+  return lastLook + kLineLookMs;
+}
+
 void ResetHostTitle() {
   hwndMain = 0;
   lastTitle.clear();
+  lastLook = 0;
 }
 
 }  // namespace wpl::user

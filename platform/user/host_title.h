@@ -3,6 +3,8 @@
 // a user without a terminal on stderr still sees it.
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <string>
 
 namespace wpl::user {
@@ -13,6 +15,9 @@ namespace wpl::user {
 std::string HostTitle();
 // Gives the backend the title when it has changed.
 void UpdateHostTitle();
+// While COM1 is open, when the loop should wake to look at the line again
+// (once a second), so that a line nothing reads is still seen to go.
+std::optional<uint64_t> NextLineLook();
 // Forgets the main window and the title last given (a new desktop).
 void ResetHostTitle();
 

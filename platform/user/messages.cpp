@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "user/caret.h"
+#include "user/host_title.h"
 #include "user/desktop.h"
 #include "user/input.h"
 #include "user/message_queue.h"
@@ -73,7 +74,9 @@ bool NextMessage(MSG* pMsg, const MsgFilter& filter, bool fRemove, bool fWait) {
     ComposeScreen();
     if (!fWait) return false;
     InputEvent ev;
-    if (Backend().WaitEvent(&ev, Earliest(NextTimerDue(), NextCaretBlink()))) {
+    if (Backend().WaitEvent(&ev,
+                            Earliest(Earliest(NextTimerDue(), NextCaretBlink()),
+                                     NextLineLook()))) {
       Accept(ev);
     }
   }

@@ -96,6 +96,24 @@ TEST(SerialFaults, APulledDeviceLeavesTheTerminalUsableAndComesBack) {
   });
 }
 
+// Nothing reads the line without a terminal window, yet the host window's
+// title shows within a second that it went.
+TEST(SerialFaults, ALostLineShowsInTheTitleWithoutATerminalWindow) {
+  ProgramRun run(ListOf(2));
+  std::string path = run.dir.Path() + "/ttyUSB0";
+  std::optional<ReplugLine> line;
+  run.prepare = [&] {
+    line.emplace(path);
+    setenv("WPL_COM1", path.c_str(), 1);
+  };
+  run.Start([&](Driver& d) {
+    EXPECT_EQ(d.HostTitle(), "Orvane Test Application");
+    line->Unplug();
+    d.AdvanceClock(1000);
+    EXPECT_EQ(d.HostTitle(), "Orvane Test Application - COM1 lost");
+  });
+}
+
 // A line the host has stopped reading: earlier output fills it, then keys
 // typed one at a time fill the program's queue until it drops one.
 // `fdEarlier` is a descriptor of the line opened before the program took
