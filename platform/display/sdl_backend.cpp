@@ -320,6 +320,19 @@ void SdlBackend::Translate(const SDL_Event& e) {
                      e.button.x, e.button.y, button);
       break;
     }
+    case SDL_MOUSEWHEEL: {
+      int notches = e.wheel.y;
+      if (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) notches = -notches;
+      if (notches == 0) break;
+      POINT pt = ScreenPoint(e.wheel.mouseX, e.wheel.mouseY);
+      InputEvent wheel;
+      wheel.type = InputEvent::Type::Wheel;
+      wheel.x = pt.x;
+      wheel.y = pt.y;
+      wheel.wheel = notches;
+      pending_.push_back(wheel);
+      break;
+    }
     case SDL_WINDOWEVENT:
       switch (e.window.event) {
         case SDL_WINDOWEVENT_SIZE_CHANGED:
