@@ -6,6 +6,7 @@
 #include <deque>
 
 #include "user/focus.h"
+#include "user/paste.h"
 #include "user/window_pos.h"
 #include "user/wnd.h"
 
@@ -225,6 +226,7 @@ void PurgeInputFor(HWND hwnd) {
 }
 
 void ResetInput() {
+  ResetPaste();
   events.clear();
   messages.clear();
   keyState.fill(0);
