@@ -1,6 +1,7 @@
 // Keyboard and mouse input: where it goes (focus, the window under the
 // pointer, capture), what TranslateMessage makes of keys, activation by a
-// click, windows that take no input and the middle button's paste.
+// click, windows that take no input, the middle button's paste and the
+// wheel.
 #include "test_windows.h"
 #include "user/desktop.h"
 
@@ -353,6 +354,50 @@ TEST(MiddleButton, PrimarySelectionFirstAndAnyPressStopsThePaste) {
     d.AdvanceClock(1000);
     d.KeyUp(VK_CONTROL);
     EXPECT_TRUE(EntriesOf(hwnd, WM_CHAR).empty());
+  });
+}
+
+TEST(Wheel, ScrollsTheNearestWindowWithAVerticalBarByLines) {
+  RunScript([](Driver& d) {
+    HWND scrolled = MakeWindow("Test", "Scrolled", kOverlapped | WS_VSCROLL, 0,
+                               0, 300, 200);
+    HWND inner = MakeWindow("Test", "", WS_CHILD | WS_VISIBLE, 10, 10, 80, 80,
+                            scrolled, 1);
+    HWND plain = MakeWindow("Test", "Plain", kOverlapped, 320, 0, 200, 200);
+    d.Settle();
+    struct Case {
+      const char* name;
+      HWND hwndUnder;
+      int notches;
+      HWND hwndWant;
+      WORD code;
+      size_t lines;
+    };
+    const Case cases[] = {
+        {"away from the user", scrolled, 1, scrolled, SB_LINEUP, 3},
+        {"towards, two notches", scrolled, -2, scrolled, SB_LINEDOWN, 6},
+        {"a child without a bar", inner, -1, scrolled, SB_LINEDOWN, 3},
+        {"no bar anywhere", plain, -1, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.name);
+      g_log.clear();
+      const POINT pt = ScreenPoint(c.hwndUnder, 5, 5);
+      d.Wheel(pt.x, pt.y, c.notches);
+      const std::vector<Logged> got = EntriesOf(0, WM_VSCROLL);
+      ASSERT_EQ(got.size(), c.lines ? c.lines + 1 : 0);
+      for (size_t i = 0; i < got.size(); ++i) {
+        EXPECT_EQ(got[i].hwnd, c.hwndWant);
+        EXPECT_EQ(got[i].lParam, 0);
+        EXPECT_EQ(got[i].wParam, i < c.lines ? c.code : SB_ENDSCROLL);
+      }
+    }
+    // A window that takes no input does not scroll either.
+    EnableWindow(scrolled, FALSE);
+    g_log.clear();
+    const POINT pt = ScreenPoint(inner, 5, 5);
+    d.Wheel(pt.x, pt.y, -1);
+    EXPECT_TRUE(EntriesOf(0, WM_VSCROLL).empty());
   });
 }
 
