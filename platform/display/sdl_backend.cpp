@@ -321,8 +321,12 @@ void SdlBackend::Translate(const SDL_Event& e) {
       break;
     }
     case SDL_MOUSEWHEEL: {
-      int notches = e.wheel.y;
-      if (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) notches = -notches;
+      // A touchpad turns in fractions of a notch, which add up.
+      float turned = e.wheel.preciseY;
+      if (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) turned = -turned;
+      wheelTurned_ += turned;
+      const int notches = static_cast<int>(wheelTurned_);
+      wheelTurned_ -= static_cast<float>(notches);
       if (notches == 0) break;
       POINT pt = ScreenPoint(e.wheel.mouseX, e.wheel.mouseY);
       InputEvent wheel;

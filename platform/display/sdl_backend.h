@@ -78,6 +78,7 @@ class SdlBackend : public DisplayBackend {
   // The virtual key each held key went down with, so that its key-up
   // matches even when Num Lock changed or the key came with text only.
   std::array<WORD, SDL_NUM_SCANCODES> heldKeys_{};
+  float wheelTurned_ = 0;  // notches turned and not yet delivered
   Uint32 wakeEventType_ = 0;
   // Wake() writes a byte (safe in a signal handler); the waker thread turns
   // it into an SDL event, which ends SDL_WaitEvent.
