@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <deque>
+#include <string_view>
 
 #include "serial/line_rate.h"
 #include "user/clipboard.h"
@@ -55,6 +56,18 @@ bool ModifierDown() {
   return GetKeyState(VK_CONTROL) < 0 || GetKeyState(VK_MENU) < 0;
 }
 
+// Types the text (Windows-1252, CR LF lines) in place of a paste still
+// going on.
+void StartPaste(std::string_view ansi) {
+  keys.clear();
+  for (size_t i = 0; i < ansi.size(); ++i) {
+    const BYTE ch = static_cast<BYTE>(ansi[i]);
+    if (ch == '\n' && i > 0 && ansi[i - 1] == '\r') continue;  // one Enter
+    if (std::optional<Key> k = KeyFor(ch)) keys.push_back(*k);
+  }
+  nextDueMicros = Now() * 1000;
+}
+
 }  // namespace
 
 bool TakenForPaste(const InputEvent& ev) {
@@ -69,16 +82,6 @@ bool TakenForPaste(const InputEvent& ev) {
   }
   if (fPress) keys.clear();
   return false;
-}
-
-void StartPaste(std::string_view ansi) {
-  keys.clear();
-  for (size_t i = 0; i < ansi.size(); ++i) {
-    const BYTE ch = static_cast<BYTE>(ansi[i]);
-    if (ch == '\n' && i > 0 && ansi[i - 1] == '\r') continue;  // one Enter
-    if (std::optional<Key> k = KeyFor(ch)) keys.push_back(*k);
-  }
-  nextDueMicros = Now() * 1000;
 }
 
 void TypeDuePaste(uint64_t now) {

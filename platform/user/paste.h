@@ -6,19 +6,16 @@
 
 #include <cstdint>
 #include <optional>
-#include <string_view>
 
 #include "display/backend.h"
 
 namespace wpl::user {
 
 // Looks at an event from the display before it becomes input: true when
-// the paste took it (the middle button).
+// the paste took it (the middle button).  Line ends of the text become
+// Enter, Tab stays; other control characters are left out, since they
+// would reach the host as commands.
 bool TakenForPaste(const InputEvent& ev);
-// Types the text (Windows-1252, CR LF lines) in place of a paste still
-// going on.  Line ends become Enter, Tab stays; other control characters
-// are left out, since they would reach the host as commands.
-void StartPaste(std::string_view ansi);
 // Queues the keys of the next character when it is due by `now`.
 void TypeDuePaste(uint64_t now);
 // When the next character is due; none when no paste is going on.
