@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "display/host_clipboard.h"
 #include "windows.h"
 
 namespace wpl {
@@ -23,6 +24,7 @@ struct InputEvent {
     ButtonUp,
     KeyDown,
     KeyUp,
+    Wheel,         // the wheel turned with the pointer at x, y
     CloseRequest,  // the host window was closed: end the session
   };
   Type type = Type::MouseMove;
@@ -32,6 +34,7 @@ struct InputEvent {
   WORD vk = 0;     // key events
   BYTE ch = 0;     // key down: the character it types, 0 for none
   bool repeat = false;
+  int wheel = 0;  // wheel events: notches, positive away from the user
 };
 
 class DisplayBackend {
@@ -52,6 +55,12 @@ class DisplayBackend {
   virtual void Wake() = 0;
   // The title of the host window, in the Windows character set.
   virtual void SetTitle(const std::string& title) = 0;
+  // The host desktop's clipboard; a display without a host keeps it in
+  // memory.
+  virtual HostClipboard& Clipboard() { return memoryClipboard_; }
+
+ private:
+  MemoryClipboard memoryClipboard_;
 };
 
 }  // namespace wpl

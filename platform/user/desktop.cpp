@@ -9,6 +9,7 @@
 #include "display/compositor.h"
 #include "serial/seam.h"
 #include "user/caret.h"
+#include "user/clipboard.h"
 #include "user/dialog_classes.h"
 #include "user/edit.h"
 #include "user/focus.h"
@@ -63,6 +64,7 @@ void ForgetEverything() {
   ResetFocus();
   ResetCascade();
   ResetMoveSize();
+  ResetClipboard();
   scrollbar::ForgetAll();
 }
 

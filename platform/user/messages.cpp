@@ -1,7 +1,7 @@
 // Sending, posting and taking messages.  GetMessage takes, in this order:
 // posted messages, WM_QUIT, input, WM_PAINT, WM_TIMER; when there is none it
 // brings the screen up to date and waits in the backend until the next
-// event or the next timer or caret blink.
+// event, timer, caret blink or pasted character.
 #include <deque>
 #include <optional>
 
@@ -11,6 +11,7 @@
 #include "user/input.h"
 #include "user/message_queue.h"
 #include "user/paint.h"
+#include "user/paste.h"
 #include "user/session.h"
 #include "user/timer.h"
 #include "user/wnd.h"
@@ -31,7 +32,7 @@ uint64_t loopTurns = 0;
 void Accept(const InputEvent& ev) {
   if (ev.type == InputEvent::Type::CloseRequest) {
     RequestEndSession();
-  } else {
+  } else if (!TakenForPaste(ev)) {
     QueueInputEvent(ev);
   }
 }
@@ -67,6 +68,7 @@ bool NextMessage(MSG* pMsg, const MsgFilter& filter, bool fRemove, bool fWait) {
       return Stamped(pMsg);
     }
     if (TakeInputMessage(filter, fRemove, pMsg)) return true;
+    TypeDuePaste(Now());
     if (ConvertNextInputEvent()) continue;
     if (NextPaintMessage(filter, pMsg)) return Stamped(pMsg);
     if (NextTimerMessage(filter, fRemove, pMsg)) return Stamped(pMsg);
@@ -74,9 +76,10 @@ bool NextMessage(MSG* pMsg, const MsgFilter& filter, bool fRemove, bool fWait) {
     ComposeScreen();
     if (!fWait) return false;
     InputEvent ev;
-    if (Backend().WaitEvent(&ev,
-                            Earliest(Earliest(NextTimerDue(), NextCaretBlink()),
-                                     NextLineLook()))) {
+    const std::optional<uint64_t> deadline = Earliest(
+        Earliest(Earliest(NextTimerDue(), NextCaretBlink()), NextPasteDue()),
+        NextLineLook());
+    if (Backend().WaitEvent(&ev, deadline)) {
       Accept(ev);
     }
   }
