@@ -9,7 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "display/cp1252.h"
+#include "kernel/cp1252.h"
 #include "display/sdl_keys.h"
 #include "display/x11_errors.h"
 #include "gdi/surface.h"
