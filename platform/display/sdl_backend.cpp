@@ -137,8 +137,9 @@ bool SdlBackend::Start(const char* title, std::string* pError) {
     *pError = std::string("cannot open the host window: ") + SDL_GetError();
     return false;
   }
-  SDL_SetWindowMinimumSize(window_, std::max(1, cxScreen_ / 4),
-                           std::max(1, cyScreen_ / 4));
+  // Averaged down to half its size, the system font still reads.
+  SDL_SetWindowMinimumSize(window_, std::max(1, cxScreen_ / 2),
+                           std::max(1, cyScreen_ / 2));
   Relayout();
   if (!windowSurface_) {
     *pError =
@@ -198,11 +199,7 @@ void SdlBackend::Relayout() {
   if (!windowSurface_) return;
   placement_ =
       PlaceScreen(cxScreen_, cyScreen_, windowSurface_->w, windowSurface_->h);
-  xSource_.resize(placement_.cx);
-  for (int x = 0; x < placement_.cx; ++x) {
-    xSource_[x] =
-        static_cast<int>(static_cast<int64_t>(x) * cxScreen_ / placement_.cx);
-  }
+  scaler_ = PictureScaler(cxScreen_, cyScreen_, placement_.cx, placement_.cy);
   row_.resize(placement_.cx);
   SDL_FillRect(windowSurface_, nullptr,
                SDL_MapRGB(windowSurface_->format, 0, 0, 0));
@@ -226,32 +223,24 @@ void SdlBackend::Draw(const RECT& rcScreen) {
   if (r.left >= r.right || r.top >= r.bottom) return;
 
   const ScreenPlacement& p = placement_;
-  auto scaleDown = [](int v, int num, int den) {
-    return static_cast<int>(static_cast<int64_t>(v) * num / den);
-  };
-  auto scaleUp = [](int v, int num, int den) {
-    return static_cast<int>((static_cast<int64_t>(v) * num + den - 1) / den);
-  };
-  int x0 = scaleDown(r.left, p.cx, cxScreen_);
-  int x1 = std::min(scaleUp(r.right, p.cx, cxScreen_), p.cx);
-  int y0 = scaleDown(r.top, p.cy, cyScreen_);
-  int y1 = std::min(scaleUp(r.bottom, p.cy, cyScreen_), p.cy);
-  int width = x1 - x0;
+  const RECT rcPicture = scaler_.PictureRect(r);
+  const int x0 = rcPicture.left;
+  const int y0 = rcPicture.top;
+  const int y1 = rcPicture.bottom;
+  const int width = rcPicture.right - x0;
   if (width <= 0 || y1 <= y0) return;
 
   bool locked = SDL_MUSTLOCK(windowSurface_);
   if (locked && SDL_LockSurface(windowSurface_) != 0) return;
   const SDL_PixelFormat* format = windowSurface_->format;
   auto* dstBase = static_cast<uint8_t*>(windowSurface_->pixels);
-  bool unscaled = p.cx == cxScreen_;
+  const bool unscaled = p.cx == cxScreen_ && p.cy == cyScreen_;
   for (int y = y0; y < y1; ++y) {
-    const uint32_t* src = pScreen_->Row(scaleDown(y, cyScreen_, p.cy));
-    const uint32_t* line;
+    const uint32_t* line = row_.data();
     if (unscaled) {
-      line = src + x0;
+      line = pScreen_->Row(y) + x0;
     } else {
-      for (int x = x0; x < x1; ++x) row_[x - x0] = src[xSource_[x]];
-      line = row_.data();
+      scaler_.Row(*pScreen_, y, x0, x0 + width, row_.data());
     }
     uint8_t* dst = dstBase +
                    static_cast<size_t>(p.y + y) * windowSurface_->pitch +

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "display/backend.h"
+#include "display/picture_scaler.h"
 
 namespace wpl {
 
@@ -27,7 +28,8 @@ struct ScreenPlacement {
 };
 
 // Whole multiples of the screen when it fits (crisp pixels), otherwise the
-// largest picture of the same proportions; centred in the window either way.
+// largest picture of the same proportions (its pixels averaged from the
+// screen's); centred in the window either way.
 ScreenPlacement PlaceScreen(int cxScreen, int cyScreen, int cxWindow,
                             int cyWindow);
 
@@ -69,7 +71,7 @@ class SdlBackend : public DisplayBackend {
   SDL_Window* window_ = nullptr;
   SDL_Surface* windowSurface_ = nullptr;
   ScreenPlacement placement_;
-  std::vector<int> xSource_;   // screen column of each picture column
+  PictureScaler scaler_;
   std::vector<uint32_t> row_;  // one scaled row on its way to the window
   const Surface* pScreen_ = nullptr;
   std::deque<InputEvent> pending_;
