@@ -56,8 +56,9 @@ class Run {
   bool OpenDisplay(const Settings& settings) {
     std::string error;
     if (settings.display == DisplayKind::Sdl) {
-      std::unique_ptr<SdlBackend> sdl = SdlBackend::Open(
-          settings.cxScreen, settings.cyScreen, name_.c_str(), &error);
+      std::unique_ptr<SdlBackend> sdl =
+          SdlBackend::Open(settings.cxScreen, settings.cyScreen, settings.scale,
+                           name_.c_str(), &error);
       if (!sdl) {
         Report(error);
         return false;

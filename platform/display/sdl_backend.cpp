@@ -78,7 +78,19 @@ ScreenPlacement PlaceScreen(int cxScreen, int cyScreen, int cxWindow,
   return p;
 }
 
-std::unique_ptr<SdlBackend> SdlBackend::Open(int cx, int cy, const char* title,
+HostSize HostWindowSize(int cxScreen, int cyScreen, int scale,
+                        std::optional<HostSize> usable) {
+  if (scale > 0 || !usable) {
+    scale = std::max(scale, 1);
+    return HostSize{cxScreen * scale, cyScreen * scale};
+  }
+  ScreenPlacement fit =
+      PlaceScreen(cxScreen, cyScreen, usable->cx, usable->cy - usable->cy / 16);
+  return HostSize{fit.cx, fit.cy};
+}
+
+std::unique_ptr<SdlBackend> SdlBackend::Open(int cx, int cy, int scale,
+                                             const char* title,
                                              std::string* pError) {
   if (!HasDisplayVariable()) {
     *pError =
@@ -87,14 +99,14 @@ std::unique_ptr<SdlBackend> SdlBackend::Open(int cx, int cy, const char* title,
     return nullptr;
   }
   std::unique_ptr<SdlBackend> backend(new SdlBackend(cx, cy));
-  if (!backend->Start(title, pError)) return nullptr;
+  if (!backend->Start(scale, title, pError)) return nullptr;
   return backend;
 }
 
 SdlBackend::SdlBackend(int cx, int cy)
     : cxScreen_(cx), cyScreen_(cy), start_(std::chrono::steady_clock::now()) {}
 
-bool SdlBackend::Start(const char* title, std::string* pError) {
+bool SdlBackend::Start(int scale, const char* title, std::string* pError) {
   // The session ends through our own SIGTERM/SIGHUP handling and through
   // the window's close event, not through SDL's quit event.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
@@ -119,20 +131,15 @@ bool SdlBackend::Start(const char* title, std::string* pError) {
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   }
 
-  // The largest whole multiple of the screen that the display holds, or a
-  // smaller picture of the same proportions; a title bar's height is left free.
-  int cxWindow = cxScreen_;
-  int cyWindow = cyScreen_;
-  SDL_Rect usable;
-  if (SDL_GetDisplayUsableBounds(0, &usable) == 0) {
-    ScreenPlacement fit =
-        PlaceScreen(cxScreen_, cyScreen_, usable.w, usable.h - usable.h / 16);
-    cxWindow = fit.cx;
-    cyWindow = fit.cy;
+  std::optional<HostSize> usable;
+  SDL_Rect bounds;
+  if (SDL_GetDisplayUsableBounds(0, &bounds) == 0) {
+    usable = HostSize{bounds.w, bounds.h};
   }
+  const HostSize size = HostWindowSize(cxScreen_, cyScreen_, scale, usable);
   window_ =
       SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                       cxWindow, cyWindow, SDL_WINDOW_RESIZABLE);
+                       size.cx, size.cy, SDL_WINDOW_RESIZABLE);
   if (!window_) {
     *pError = std::string("cannot open the host window: ") + SDL_GetError();
     return false;

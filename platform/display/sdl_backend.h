@@ -9,6 +9,7 @@
 #include <chrono>
 #include <deque>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -33,11 +34,26 @@ struct ScreenPlacement {
 ScreenPlacement PlaceScreen(int cxScreen, int cyScreen, int cxWindow,
                             int cyWindow);
 
+struct HostSize {
+  int cx = 0;
+  int cy = 0;
+};
+
+// The host window's first size: the screen times `scale`, or with scale 0
+// the largest whole multiple that the host display's usable area holds (a
+// 4K display starts at 2x), a title bar's height left free, or a smaller
+// picture of the same proportions where not even 1:1 fits; 1:1 when the
+// usable area is not known.
+HostSize HostWindowSize(int cxScreen, int cyScreen, int scale,
+                        std::optional<HostSize> usable);
+
 class SdlBackend : public DisplayBackend {
  public:
-  // Opens the host window for a screen of cx x cy pixels; nullptr with
-  // *pError set when there is no usable display.
-  static std::unique_ptr<SdlBackend> Open(int cx, int cy, const char* title,
+  // Opens the host window for a screen of cx x cy pixels, shown at a whole
+  // multiple (0: chosen from the host display); nullptr with *pError set
+  // when there is no usable display.
+  static std::unique_ptr<SdlBackend> Open(int cx, int cy, int scale,
+                                          const char* title,
                                           std::string* pError);
   ~SdlBackend() override;
 
@@ -54,7 +70,7 @@ class SdlBackend : public DisplayBackend {
 
  private:
   SdlBackend(int cx, int cy);
-  bool Start(const char* title, std::string* pError);
+  bool Start(int scale, const char* title, std::string* pError);
   void RunWaker();
   void Relayout();
   void Draw(const RECT& rcScreen);

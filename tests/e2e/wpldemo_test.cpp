@@ -211,6 +211,37 @@ INSTANTIATE_TEST_SUITE_P(Sizes, DemoOnDisplay,
                                   std::to_string(info.param.cy);
                          });
 
+// The first size of the host window: a whole multiple of the screen that
+// the display holds, or the one WPL_SCALE asks for.
+TEST(DemoStartScale, FromTheDisplayOrTheSetting) {
+  const struct {
+    const char* what;
+    int cxDisplay, cyDisplay;
+    const char* scale;  // nullptr: not set
+    int cx;             // of the picture; the screen is 1024 x 768
+  } cases[] = {
+      {"a 4K display", 3840, 2160, nullptr, 2048},
+      {"1:1 asked for on 4K", 3840, 2160, "1", 1024},
+      {"three times asked for", 3840, 2400, "3", 3072},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    e2e::ProgramOptions options;
+    options.path = WPLDEMO_PATH;
+    options.cxDisplay = c.cxDisplay;
+    options.cyDisplay = c.cyDisplay;
+    if (c.scale) options.env.push_back(std::string("WPL_SCALE=") + c.scale);
+    std::string error;
+    auto session = e2e::ProgramSession::Start(options, &error);
+    ASSERT_TRUE(session) << error;
+    ASSERT_TRUE(session->WaitForWindow("WplDemo", "", kMs));
+    std::optional<PictureOnDisplay> picture = Picture(*session);
+    ASSERT_TRUE(picture);
+    EXPECT_EQ(picture->cx, c.cx);
+    EXPECT_EQ(picture->cy, c.cx * 3 / 4);
+  }
+}
+
 // A host window made smaller than the screen, as on a laptop: the whole
 // screen in it, every pixel the average of what it covers, so that text
 // keeps every stroke.
