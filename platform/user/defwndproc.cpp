@@ -248,6 +248,7 @@ LONG DefWindowProc(HWND hWnd, unsigned wMsg, WORD wParam, LONG lParam) {
       const char* text = static_cast<const char*>(FARPTR(lParam));
       w->text = text ? text : "";
       w->fNcDirty = true;
+      FitIconToTitle(*w);
       return TRUE;
     }
     case WM_GETTEXT:
