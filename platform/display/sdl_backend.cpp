@@ -401,6 +401,27 @@ void SdlBackend::ReleaseHeldKeys() {
   }
 }
 
+void SdlBackend::SetIcon(const icon::IconImage& image) {
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(
+      0, image.cx, image.cy, 32, SDL_PIXELFORMAT_ARGB8888);
+  if (!surface) return;
+  for (int y = 0; y < image.cy; ++y) {
+    auto* row =
+        reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(surface->pixels) +
+                                    static_cast<size_t>(y) * surface->pitch);
+    for (int x = 0; x < image.cx; ++x) {
+      const size_t i = static_cast<size_t>(y) * image.cx + x;
+      // Where the screen would show through, the host desktop does.
+      const uint32_t alpha = !image.alpha.empty() ? image.alpha[i]
+                             : image.mask[i]      ? 0
+                                                  : 255;
+      row[x] = alpha << 24 | (image.colors[i] & 0xFFFFFF);
+    }
+  }
+  SDL_SetWindowIcon(window_, surface);
+  SDL_FreeSurface(surface);
+}
+
 std::string SdlBackend::DescribeJson() {
   int x = 0, y = 0, cx = 0, cy = 0;
   SDL_GetWindowPosition(window_, &x, &y);

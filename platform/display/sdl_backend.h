@@ -16,6 +16,7 @@
 
 #include "display/backend.h"
 #include "display/picture_scaler.h"
+#include "user/icon_image.h"
 
 namespace wpl {
 
@@ -63,6 +64,9 @@ class SdlBackend : public DisplayBackend {
   void Present(const Surface& screen, const RECT& rcChanged) override;
   bool WaitEvent(InputEvent* pEvent, std::optional<uint64_t> deadline) override;
   void Wake() override;
+
+  // The host window's icon on the host desktop.
+  void SetIcon(const icon::IconImage& image);
 
   // The host window on the host's screen and the screen inside it, as JSON
   // members (for the probe interface).

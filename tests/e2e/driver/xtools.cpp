@@ -91,6 +91,45 @@ bool XTools::Screenshot(wpl::Surface* pOut) {
   return ok;
 }
 
+bool XTools::WindowIcon(pid_t pid, wpl::Surface* pOut) {
+  Display* dpy = XOpenDisplay(display_.c_str());
+  if (!dpy) return false;
+  const Atom netWmIcon = XInternAtom(dpy, "_NET_WM_ICON", False);
+  Window root, parent;
+  Window* children = nullptr;
+  unsigned count = 0;
+  bool found = false;
+  if (XQueryTree(dpy, DefaultRootWindow(dpy), &root, &parent, &children,
+                 &count)) {
+    for (unsigned i = 0; i < count && !found; ++i) {
+      if (WindowPid(dpy, children[i]) != pid) continue;
+      Atom type;
+      int format;
+      unsigned long n, after;
+      unsigned char* data = nullptr;
+      // Width, height, then the pixels, each a long of 32 bits in use.
+      if (XGetWindowProperty(dpy, children[i], netWmIcon, 0, 1 << 20, False,
+                             XA_CARDINAL, &type, &format, &n, &after,
+                             &data) == Success &&
+          data && format == 32 && n >= 2) {
+        const auto* v = reinterpret_cast<const unsigned long*>(data);
+        const unsigned long cx = v[0], cy = v[1];
+        if (cx > 0 && cy > 0 && n >= 2 + cx * cy) {
+          *pOut = wpl::Surface(static_cast<int>(cx), static_cast<int>(cy), 0);
+          for (unsigned long p = 0; p < cx * cy; ++p) {
+            pOut->px[p] = static_cast<uint32_t>(v[2 + p]);
+          }
+          found = true;
+        }
+      }
+      if (data) XFree(data);
+    }
+    if (children) XFree(children);
+  }
+  XCloseDisplay(dpy);
+  return found;
+}
+
 bool XTools::RequestClose(pid_t pid) {
   Display* dpy = XOpenDisplay(display_.c_str());
   if (!dpy) return false;
