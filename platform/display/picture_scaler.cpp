@@ -5,53 +5,61 @@
 namespace wpl {
 namespace {
 
-// Shares are fixed point: 12 bits per axis keep a row's weighted sum of a
-// channel (12 + 8 bits, less the 4 dropped after the first axis) and the
-// second axis's sum of those (12 + 16 bits) inside 32 bits.
+// Shares are fixed point: 12 bits an axis.  Averaged across, a channel
+// keeps 16 bits (12 + 8, less 4), and its sum down a column (12 + 16 bits)
+// stays inside 32.
 constexpr int kShareBits = 12;
-constexpr uint32_t kWhole = 1u << kShareBits;
-constexpr int kRowShift = 4;
-constexpr int kOutShift = 2 * kShareBits - kRowShift;
+constexpr int kWhole = 1 << kShareBits;
+constexpr int kAcrossShift = 4;
+constexpr int kOutShift = 2 * kShareBits - kAcrossShift;
 
 }  // namespace
 
 void PictureScaler::Axis::Build(int cxSource, int cxPicture) {
   source = cxSource;
   picture = cxPicture;
-  firstSource.assign(picture, 0);
-  firstShare.assign(picture + 1, 0);
-  shares.clear();
-  fOneEach = true;
   // In units of 1/picture of a source pixel, picture pixel d covers
   // [d * source, (d + 1) * source) and source pixel i [i * picture,
   // (i + 1) * picture).
-  for (int d = 0; d < picture; ++d) {
+  auto span = [&](int d) {
     const int64_t from = static_cast<int64_t>(d) * source;
     const int64_t to = from + source;
-    const int first = static_cast<int>(from / picture);
-    const int last = static_cast<int>((to - 1) / picture);
-    firstSource[d] = first;
-    firstShare[d] = static_cast<int>(shares.size());
-    const size_t begin = shares.size();
+    return std::pair<int, int>(static_cast<int>(from / picture),
+                               static_cast<int>((to - 1) / picture));
+  };
+  taps = 1;
+  for (int d = 0; d < picture; ++d) {
+    auto [lo, hi] = span(d);
+    taps = std::max(taps, hi - lo + 1);
+  }
+  taps = std::min(taps, source);
+  first.assign(picture, 0);
+  shares.assign(static_cast<size_t>(picture) * taps, 0);
+  for (int d = 0; d < picture; ++d) {
+    auto [lo, hi] = span(d);
+    // Every pixel reads `taps` source pixels; near the end they start
+    // earlier, the first ones with no share.
+    first[d] = std::min(lo, source - taps);
+    uint16_t* share = &shares[static_cast<size_t>(d) * taps];
+    const int64_t from = static_cast<int64_t>(d) * source;
+    const int64_t to = from + source;
     int given = 0;
-    for (int i = first; i <= last; ++i) {
+    for (int i = lo; i <= hi; ++i) {
       const int64_t covered =
           std::min(to, static_cast<int64_t>(i + 1) * picture) -
           std::max(from, static_cast<int64_t>(i) * picture);
-      const auto share =
+      share[i - first[d]] =
           static_cast<uint16_t>((covered * kWhole + source / 2) / source);
-      shares.push_back(share);
-      given += share;
+      given += share[i - first[d]];
     }
     // Rounding may leave the sum a little off; the largest share makes it
     // whole, so that an area of one colour keeps it exactly.
-    auto largest = std::max_element(shares.begin() + begin, shares.end());
-    *largest =
-        static_cast<uint16_t>(*largest + static_cast<int>(kWhole) - given);
-    if (last != first) fOneEach = false;
+    uint16_t* largest = std::max_element(share, share + taps);
+    *largest = static_cast<uint16_t>(*largest + kWhole - given);
   }
-  firstShare[picture] = static_cast<int>(shares.size());
 }
+
+bool PictureScaler::Axis::OneEach() const { return taps == 1; }
 
 int PictureScaler::Axis::Floor(int sourceEdge) const {
   return static_cast<int>(static_cast<int64_t>(sourceEdge) * picture / source);
@@ -66,7 +74,10 @@ PictureScaler::PictureScaler(int cxSource, int cySource, int cxPicture,
                              int cyPicture) {
   x_.Build(cxSource, cxPicture);
   y_.Build(cySource, cyPicture);
-  sums_.resize(static_cast<size_t>(cxPicture) * 3);
+  across_.resize(static_cast<size_t>(y_.taps) * cxPicture * 3);
+  acrossRow_.assign(y_.taps, -1);
+  rows_.resize(y_.taps);
+  out_.resize(cxPicture);
 }
 
 RECT PictureScaler::PictureRect(const RECT& rcSource) const {
@@ -76,40 +87,120 @@ RECT PictureScaler::PictureRect(const RECT& rcSource) const {
               std::min(y_.Ceil(rcSource.bottom), y_.picture)};
 }
 
-void PictureScaler::Row(const Surface& source, int y, int x0, int x1,
-                        uint32_t* out) {
-  if (x_.fOneEach && y_.fOneEach) {
-    const uint32_t* src = source.Row(y_.firstSource[y]);
-    for (int x = x0; x < x1; ++x) *out++ = src[x_.firstSource[x]];
+namespace {
+
+// The loops of one row, with the number of taps known to the compiler
+// where it is small (Taps 0: any, from `taps`), so that the common 2 and 3
+// unroll.
+template <int Taps>
+void Across(const uint32_t* src, const int* first, const uint16_t* shares,
+            int taps, int x0, int x1, uint16_t* red, uint16_t* green,
+            uint16_t* blue) {
+  if (Taps != 0) taps = Taps;
+  for (int x = x0; x < x1; ++x) {
+    const uint32_t* in = src + first[x];
+    const uint16_t* share = shares + static_cast<size_t>(x) * taps;
+    // Red and blue side by side in one 64-bit sum, 32 bits apart.
+    uint64_t rb = 0;
+    uint32_t g = 0;
+    for (int t = 0; t < taps; ++t) {
+      const uint32_t px = in[t];
+      rb += ((static_cast<uint64_t>(px & 0xFF0000) << 16) | (px & 0xFF)) *
+            share[t];
+      g += (px & 0xFF00) * share[t];
+    }
+    const int i = x - x0;
+    red[i] = static_cast<uint16_t>(rb >> (32 + kAcrossShift));
+    green[i] = static_cast<uint16_t>(g >> (8 + kAcrossShift));
+    blue[i] = static_cast<uint16_t>((rb & 0xFFFFFFFF) >> kAcrossShift);
+  }
+}
+
+// Rows averaged across are kept as three planes (red, green, blue) of
+// `plane` values each, so that the sum down the taps runs straight along
+// memory.
+template <int Taps>
+void Down(const uint16_t* const* rows, size_t plane, const uint16_t* share,
+          int taps, int width, uint32_t* __restrict out) {
+  if (Taps != 0) taps = Taps;
+  constexpr uint32_t kHalf = 1u << (kOutShift - 1);
+  for (int i = 0; i < width; ++i) {
+    uint32_t r = kHalf, g = kHalf, b = kHalf;
+    for (int t = 0; t < taps; ++t) {
+      const uint16_t* __restrict in = rows[t];
+      r += share[t] * in[i];
+      g += share[t] * in[plane + i];
+      b += share[t] * in[2 * plane + i];
+    }
+    out[i] = (r >> kOutShift) << 16 | (g >> kOutShift) << 8 | (b >> kOutShift);
+  }
+}
+
+}  // namespace
+
+void PictureScaler::AcrossRow(const Surface& source, int sy, int x0, int x1,
+                              uint16_t* out) const {
+  const uint32_t* src = source.Row(sy);
+  const size_t plane = x_.picture;
+  uint16_t* red = out;
+  uint16_t* green = out + plane;
+  uint16_t* blue = out + 2 * plane;
+  const int* first = x_.first.data();
+  const uint16_t* shares = x_.shares.data();
+  switch (x_.taps) {
+    case 2:
+      return Across<2>(src, first, shares, 2, x0, x1, red, green, blue);
+    case 3:
+      return Across<3>(src, first, shares, 3, x0, x1, red, green, blue);
+    default:
+      return Across<0>(src, first, shares, x_.taps, x0, x1, red, green, blue);
+  }
+}
+
+void PictureScaler::Draw(
+    const Surface& source, const RECT& rcPicture,
+    const std::function<void(int y, const uint32_t* px)>& row) {
+  const int x0 = rcPicture.left;
+  const int x1 = rcPicture.right;
+  const int width = x1 - x0;
+  if (width <= 0) return;
+  if (x_.OneEach() && y_.OneEach()) {
+    for (int y = rcPicture.top; y < rcPicture.bottom; ++y) {
+      const uint32_t* src = source.Row(y_.first[y]);
+      for (int x = x0; x < x1; ++x) out_[x - x0] = src[x_.first[x]];
+      row(y, out_.data());
+    }
     return;
   }
-  std::fill(sums_.begin() + x0 * 3, sums_.begin() + x1 * 3, 0u);
-  int sy = y_.firstSource[y];
-  for (int t = y_.firstShare[y]; t < y_.firstShare[y + 1]; ++t, ++sy) {
-    const uint32_t shareY = y_.shares[t];
-    const uint32_t* src = source.Row(sy);
-    for (int x = x0; x < x1; ++x) {
-      uint32_t r = 0, g = 0, b = 0;
-      int sx = x_.firstSource[x];
-      for (int u = x_.firstShare[x]; u < x_.firstShare[x + 1]; ++u, ++sx) {
-        const uint32_t px = src[sx];
-        const uint32_t share = x_.shares[u];
-        r += share * (px >> 16 & 0xFF);
-        g += share * (px >> 8 & 0xFF);
-        b += share * (px & 0xFF);
+  // The source may have changed since the last call: nothing is kept.
+  std::fill(acrossRow_.begin(), acrossRow_.end(), -1);
+  const int taps = y_.taps;
+  const size_t plane = x_.picture;
+  const size_t slotSize = plane * 3;
+  for (int y = rcPicture.top; y < rcPicture.bottom; ++y) {
+    const uint16_t* share = &y_.shares[static_cast<size_t>(y) * taps];
+    for (int t = 0; t < taps; ++t) {
+      const int sy = y_.first[y] + t;
+      const int slot = sy % taps;
+      uint16_t* across = &across_[slot * slotSize];
+      if (acrossRow_[slot] != sy) {
+        AcrossRow(source, sy, x0, x1, across);
+        acrossRow_[slot] = sy;
       }
-      uint32_t* sum = &sums_[static_cast<size_t>(x) * 3];
-      sum[0] += shareY * (r >> kRowShift);
-      sum[1] += shareY * (g >> kRowShift);
-      sum[2] += shareY * (b >> kRowShift);
+      rows_[t] = across;
     }
-  }
-  constexpr uint32_t kHalf = 1u << (kOutShift - 1);
-  for (int x = x0; x < x1; ++x) {
-    const uint32_t* sum = &sums_[static_cast<size_t>(x) * 3];
-    *out++ = ((sum[0] + kHalf) >> kOutShift) << 16 |
-             ((sum[1] + kHalf) >> kOutShift) << 8 |
-             ((sum[2] + kHalf) >> kOutShift);
+    switch (taps) {
+      case 2:
+        Down<2>(rows_.data(), plane, share, 2, width, out_.data());
+        break;
+      case 3:
+        Down<3>(rows_.data(), plane, share, 3, width, out_.data());
+        break;
+      default:
+        Down<0>(rows_.data(), plane, share, taps, width, out_.data());
+        break;
+    }
+    row(y, out_.data());
   }
 }
 

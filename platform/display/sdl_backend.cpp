@@ -207,7 +207,6 @@ void SdlBackend::Relayout() {
   placement_ =
       PlaceScreen(cxScreen_, cyScreen_, windowSurface_->w, windowSurface_->h);
   scaler_ = PictureScaler(cxScreen_, cyScreen_, placement_.cx, placement_.cy);
-  row_.resize(placement_.cx);
   SDL_FillRect(windowSurface_, nullptr,
                SDL_MapRGB(windowSurface_->format, 0, 0, 0));
   Draw(RECT{0, 0, cxScreen_, cyScreen_});
@@ -241,19 +240,17 @@ void SdlBackend::Draw(const RECT& rcScreen) {
   if (locked && SDL_LockSurface(windowSurface_) != 0) return;
   const SDL_PixelFormat* format = windowSurface_->format;
   auto* dstBase = static_cast<uint8_t*>(windowSurface_->pixels);
-  const bool unscaled = p.cx == cxScreen_ && p.cy == cyScreen_;
-  for (int y = y0; y < y1; ++y) {
-    const uint32_t* line = row_.data();
-    if (unscaled) {
-      line = pScreen_->Row(y) + x0;
-    } else {
-      scaler_.Row(*pScreen_, y, x0, x0 + width, row_.data());
-    }
+  auto put = [&](int y, const uint32_t* line) {
     uint8_t* dst = dstBase +
                    static_cast<size_t>(p.y + y) * windowSurface_->pitch +
                    static_cast<size_t>(p.x + x0) * format->BytesPerPixel;
     SDL_ConvertPixels(width, 1, SDL_PIXELFORMAT_RGB888, line, width * 4,
                       format->format, dst, windowSurface_->pitch);
+  };
+  if (p.cx == cxScreen_ && p.cy == cyScreen_) {
+    for (int y = y0; y < y1; ++y) put(y, pScreen_->Row(y) + x0);
+  } else {
+    scaler_.Draw(*pScreen_, rcPicture, put);
   }
   if (locked) SDL_UnlockSurface(windowSurface_);
   SDL_Rect changed{p.x + x0, p.y + y0, width, y1 - y0};

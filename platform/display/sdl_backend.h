@@ -92,7 +92,6 @@ class SdlBackend : public DisplayBackend {
   SDL_Surface* windowSurface_ = nullptr;
   ScreenPlacement placement_;
   PictureScaler scaler_;
-  std::vector<uint32_t> row_;  // one scaled row on its way to the window
   const Surface* pScreen_ = nullptr;
   std::deque<InputEvent> pending_;
   // The virtual key each held key went down with, so that its key-up

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <random>
 
@@ -21,7 +22,9 @@ using zovtest::Channel;
 Surface Scaled(const Surface& source, int cx, int cy) {
   PictureScaler scaler(source.cx, source.cy, cx, cy);
   Surface picture(cx, cy, 0);
-  for (int y = 0; y < cy; ++y) scaler.Row(source, y, 0, cx, picture.Row(y));
+  scaler.Draw(source, RECT{0, 0, cx, cy}, [&](int y, const uint32_t* px) {
+    std::copy(px, px + cx, picture.Row(y));
+  });
   return picture;
 }
 
