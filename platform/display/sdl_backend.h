@@ -16,6 +16,7 @@
 
 #include "display/backend.h"
 #include "display/picture_scaler.h"
+#include "display/sdl_clipboard.h"
 #include "user/icon_image.h"
 
 namespace wpl {
@@ -64,6 +65,7 @@ class SdlBackend : public DisplayBackend {
   void Present(const Surface& screen, const RECT& rcChanged) override;
   bool WaitEvent(InputEvent* pEvent, std::optional<uint64_t> deadline) override;
   void Wake() override;
+  HostClipboard& Clipboard() override { return clipboard_; }
 
   // The host window's icon on the host desktop.
   void SetIcon(const icon::IconImage& image);
@@ -97,11 +99,13 @@ class SdlBackend : public DisplayBackend {
   // The virtual key each held key went down with, so that its key-up
   // matches even when Num Lock changed or the key came with text only.
   std::array<WORD, SDL_NUM_SCANCODES> heldKeys_{};
+  float wheelTurned_ = 0;  // notches turned and not yet delivered
   Uint32 wakeEventType_ = 0;
   // Wake() writes a byte (safe in a signal handler); the waker thread turns
   // it into an SDL event, which ends SDL_WaitEvent.
   int wakePipe_[2] = {-1, -1};
   std::thread waker_;
+  SdlClipboard clipboard_;
 };
 
 }  // namespace wpl

@@ -21,8 +21,8 @@ BYTE Cp1252FromCodePoint(char32_t cp);
 // is empty, malformed or its first character has no byte.
 BYTE Cp1252FromUtf8(std::string_view utf8);
 // UTF-8 text as Windows-1252 bytes; characters without a byte and malformed
-// sequences are left out.
-std::string Cp1252FromUtf8Text(std::string_view utf8);
+// sequences become chMissing, or are left out when it is 0.
+std::string Cp1252FromUtf8Text(std::string_view utf8, char chMissing = 0);
 // UTF-8 text as Windows-1252 bytes when every character has one; nothing
 // for malformed text or a character without a byte.
 std::optional<std::string> Cp1252FromUtf8Exact(std::string_view utf8);
