@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "display/compositor.h"
+#include "screen/compositor.h"
 #include "windows.h"
 
 namespace wpl::user {

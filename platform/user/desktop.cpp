@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <memory>
 
-#include "display/compositor.h"
+#include "screen/compositor.h"
 #include "user/caret.h"
 #include "user/dialog_classes.h"
 #include "user/edit.h"

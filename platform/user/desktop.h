@@ -5,7 +5,7 @@
 
 #include <functional>
 
-#include "display/backend.h"
+#include "screen/backend.h"
 #include "gdi/surface.h"
 #include "windows.h"
 #include "wpl/host.h"

@@ -18,5 +18,5 @@ target_sources(wpl_user PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/msgbox_layout.cpp
   ${CMAKE_CURRENT_LIST_DIR}/static.cpp)
 # Templates come from the program's resources; their texts are converted
-# with the host's Windows-1252 table.
-target_link_libraries(wpl_user PUBLIC wpl_res $<TARGET_NAME_IF_EXISTS:wpl_host>)
+# with the Windows-1252 table.
+target_link_libraries(wpl_user PUBLIC wpl_res wpl_charset)

@@ -4,7 +4,7 @@
 // under the pointer).  Also the state GetKeyState and GetCursorPos report.
 #pragma once
 
-#include "display/backend.h"
+#include "screen/backend.h"
 #include "user/message_queue.h"
 #include "windows.h"
 

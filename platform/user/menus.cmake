@@ -16,6 +16,6 @@ target_sources(wpl_user PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/icon.cpp
 )
 # Menu texts come from the resources as UTF-16 and become Windows-1252 with
-# the host's conversion.
+# the Windows-1252 conversion.
 target_link_libraries(wpl_user PUBLIC wpl_res
-  PRIVATE $<TARGET_NAME_IF_EXISTS:wpl_host>)
+  PRIVATE wpl_charset)

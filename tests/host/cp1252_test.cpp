@@ -1,5 +1,5 @@
-#include "display/cp1252.h"
-#include "gdi/cp1252.h"
+#include "charset/cp1252.h"
+#include "charset/ansi_table.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The window tree the probe interface reports, checked on the headless
 // desktop against what the windows really are.
-#include "display/probe_tree.h"
+#include "host/probe_tree.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "display/sdl_backend.h"
+#include "screen/sdl_backend.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "cpu_time.h"
-#include "display/headless.h"
+#include "screen/headless.h"
 #include "user/desktop.h"
 #include "windows.h"
 

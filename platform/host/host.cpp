@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "display/headless.h"
-#include "display/probe.h"
-#include "display/sdl_backend.h"
-#include "display/settings.h"
+#include "screen/headless.h"
+#include "host/probe.h"
+#include "screen/sdl_backend.h"
+#include "host/settings.h"
 #include "res/resources.h"
 #include "user/desktop.h"
 

@@ -13,7 +13,7 @@
 #include <thread>
 #include <vector>
 
-#include "display/backend.h"
+#include "screen/backend.h"
 
 namespace wpl {
 

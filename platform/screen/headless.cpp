@@ -1,4 +1,4 @@
-#include "display/headless.h"
+#include "screen/headless.h"
 
 #include <fcntl.h>
 #include <poll.h>

@@ -1,4 +1,4 @@
-#include "display/compositor.h"
+#include "screen/compositor.h"
 
 namespace wpl {
 

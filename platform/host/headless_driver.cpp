@@ -14,7 +14,7 @@
 
 #include <gtest/gtest.h>
 
-#include "display/headless.h"
+#include "screen/headless.h"
 #include "gdi/gdi_internal.h"
 #include "res/resources.h"
 #include "user/desktop.h"

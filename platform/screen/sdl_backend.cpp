@@ -1,4 +1,4 @@
-#include "display/sdl_backend.h"
+#include "screen/sdl_backend.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -9,9 +9,9 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "display/cp1252.h"
-#include "display/sdl_keys.h"
-#include "display/x11_errors.h"
+#include "charset/cp1252.h"
+#include "screen/sdl_keys.h"
+#include "screen/x11_errors.h"
 #include "gdi/surface.h"
 
 namespace wpl {

@@ -1,4 +1,4 @@
-#include "display/probe.h"
+#include "host/probe.h"
 
 #include <fcntl.h>
 #include <sys/socket.h>
@@ -9,7 +9,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "display/probe_tree.h"
+#include "host/probe_tree.h"
 #include "gdi/gdi_internal.h"
 #include "user/desktop.h"
 

@@ -4,7 +4,7 @@
 
 #include <SDL.h>
 
-#include "display/backend.h"
+#include "screen/backend.h"
 
 namespace wpl {
 

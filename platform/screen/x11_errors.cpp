@@ -1,4 +1,4 @@
-#include "display/x11_errors.h"
+#include "screen/x11_errors.h"
 
 #include <X11/Xlib.h>
 #include <X11/Xproto.h>

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "display/backend.h"
+#include "screen/backend.h"
 #include "gdi/surface.h"
 #include "windows.h"
 

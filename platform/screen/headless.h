@@ -10,7 +10,7 @@
 #include <functional>
 #include <optional>
 
-#include "display/backend.h"
+#include "screen/backend.h"
 #include "gdi/surface.h"
 
 namespace wpl {

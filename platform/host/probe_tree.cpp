@@ -1,9 +1,9 @@
-#include "display/probe_tree.h"
+#include "host/probe_tree.h"
 
 #include <cstdio>
 #include <vector>
 
-#include "display/cp1252.h"
+#include "charset/cp1252.h"
 #include "windows.h"
 
 namespace wpl {

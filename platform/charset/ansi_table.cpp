@@ -1,4 +1,4 @@
-#include "gdi/cp1252.h"
+#include "charset/ansi_table.h"
 
 namespace wpl::gdi {
 

@@ -1,8 +1,8 @@
-#include "display/cp1252.h"
+#include "charset/cp1252.h"
 
 #include <array>
 
-#include "gdi/cp1252.h"
+#include "charset/ansi_table.h"
 
 namespace wpl {
 namespace {

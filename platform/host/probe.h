@@ -22,7 +22,7 @@
 
 #include <poll.h>
 
-#include "display/backend.h"
+#include "screen/backend.h"
 
 namespace wpl {
 
