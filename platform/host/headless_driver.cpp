@@ -17,7 +17,7 @@
 #include "screen/headless.h"
 #include "gdi/gdi_internal.h"
 #include "res/resources.h"
-#include "user/desktop.h"
+#include "user/core/desktop.h"
 #include "wpl/headless.h"
 
 namespace wpl::headless {

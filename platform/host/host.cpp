@@ -15,7 +15,7 @@
 #include "screen/sdl_backend.h"
 #include "host/settings.h"
 #include "res/resources.h"
-#include "user/desktop.h"
+#include "user/core/desktop.h"
 
 extern char** environ;
 

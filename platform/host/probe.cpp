@@ -11,7 +11,7 @@
 
 #include "host/probe_tree.h"
 #include "gdi/gdi_internal.h"
-#include "user/desktop.h"
+#include "user/core/desktop.h"
 
 namespace wpl {
 namespace {

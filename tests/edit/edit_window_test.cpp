@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "user/scrollbar_layout.h"
-#include "user/window_internal.h"
+#include "user/controls/scrollbar_layout.h"
+#include "user/core/window_internal.h"
 #include "windows.h"
 #include "wpl/headless.h"
 

@@ -12,9 +12,9 @@
 #include "kernel/memory.h"
 #include "heap_count.h"
 #include "program_fixture.h"
-#include "user/menu_table.h"
-#include "user/timer.h"
-#include "user/wnd.h"
+#include "user/menus/menu_table.h"
+#include "user/core/timer.h"
+#include "user/core/wnd.h"
 #include "viewer/viewwnd.h"
 
 namespace zovtest {

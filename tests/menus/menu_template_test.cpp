@@ -7,7 +7,7 @@
 
 #include "res/linked_resources.h"
 #include "res/resources.h"
-#include "user/menu_template.h"
+#include "user/menus/menu_template.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 
 #include "res/linked_resources.h"
 #include "res/resources.h"
-#include "user/icon_image.h"
+#include "user/core/icon_image.h"
 
 namespace {
 

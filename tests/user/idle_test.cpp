@@ -10,7 +10,7 @@
 
 #include "cpu_time.h"
 #include "screen/headless.h"
-#include "user/desktop.h"
+#include "user/core/desktop.h"
 #include "windows.h"
 
 namespace {

@@ -2,7 +2,7 @@
 // pointer, capture), what TranslateMessage makes of keys, activation by a
 // click, and windows that take no input.
 #include "test_windows.h"
-#include "user/desktop.h"
+#include "user/core/desktop.h"
 
 using namespace usertest;
 using wpl::headless::Driver;

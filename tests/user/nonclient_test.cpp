@@ -3,7 +3,7 @@
 // look of active and inactive captions.
 #include "gdi/gdi_internal.h"
 #include "test_windows.h"
-#include "user/window_internal.h"
+#include "user/core/window_internal.h"
 
 using namespace usertest;
 using wpl::headless::Driver;

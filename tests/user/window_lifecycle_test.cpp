@@ -4,8 +4,8 @@
 
 #include "res/linked_resources.h"
 #include "test_windows.h"
-#include "user/menu_internal.h"
-#include "user/window_internal.h"
+#include "user/menus/menu_internal.h"
+#include "user/core/window_internal.h"
 
 using namespace usertest;
 using wpl::headless::Driver;

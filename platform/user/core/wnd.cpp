@@ -1,0 +1,191 @@
+#include "user/core/wnd.h"
+
+#include <algorithm>
+
+namespace wpl::user {
+
+namespace {
+
+// Handles are indices into this table.  They are handed out in rotation, so
+// that a freed handle stays stale for as long as possible.
+std::vector<std::unique_ptr<Wnd>> table(1);
+size_t nextHandle = 1;
+HWND hwndDesktop = 0;
+
+constexpr size_t kMaxHandles = 0x10000;
+
+// Where the windows that are not topmost begin among top-level siblings.
+std::vector<HWND>::iterator BelowTopmost(std::vector<HWND>& sibs) {
+  return std::find_if(sibs.begin(), sibs.end(), [](HWND h) {
+    const Wnd* s = GetWnd(h);
+    return !s || !s->fTopmost;
+  });
+}
+
+}  // namespace
+
+Wnd* GetWnd(HWND hwnd) {
+  if (hwnd == 0 || hwnd >= table.size()) return nullptr;
+  return table[hwnd].get();
+}
+
+Wnd* NewWnd() {
+  size_t h = 0;
+  if (table.size() < kMaxHandles) {
+    h = table.size();
+    table.emplace_back();
+  } else {
+    for (size_t i = 0; i < kMaxHandles - 1 && h == 0; ++i) {
+      const size_t cand = 1 + (nextHandle - 1 + i) % (kMaxHandles - 1);
+      if (!table[cand]) h = cand;
+    }
+    if (h == 0) return nullptr;
+  }
+  nextHandle = h + 1;
+  table[h] = std::make_unique<Wnd>();
+  table[h]->hwnd = static_cast<HWND>(h);
+  return table[h].get();
+}
+
+void FreeWnd(HWND hwnd) {
+  if (Wnd* w = GetWnd(hwnd)) {
+    UnlinkWnd(*w);
+    table[hwnd].reset();
+  }
+}
+
+void FreeAllWnds() {
+  table.clear();
+  table.resize(1);
+  nextHandle = 1;
+  hwndDesktop = 0;
+}
+
+HWND DesktopHwnd() { return hwndDesktop; }
+void SetDesktopHwnd(HWND hwnd) { hwndDesktop = hwnd; }
+
+void LinkWnd(Wnd& w, HWND hwndParent) {
+  w.hwndParent = hwndParent;
+  if (!w.IsChild()) {
+    RaiseWnd(w);
+  } else if (Wnd* parent = GetWnd(hwndParent)) {
+    parent->children.push_back(w.hwnd);
+  }
+}
+
+void UnlinkWnd(Wnd& w) {
+  if (Wnd* parent = GetWnd(w.hwndParent)) {
+    std::erase(parent->children, w.hwnd);
+  }
+}
+
+void RaiseWnd(Wnd& w) {
+  Wnd* parent = GetWnd(w.hwndParent);
+  if (!parent) return;
+  auto& sibs = parent->children;
+  std::erase(sibs, w.hwnd);
+  const bool fBelowTopmost = !w.IsChild() && !w.fTopmost;
+  sibs.insert(fBelowTopmost ? BelowTopmost(sibs) : sibs.begin(), w.hwnd);
+}
+
+void LowerWnd(Wnd& w) {
+  Wnd* parent = GetWnd(w.hwndParent);
+  if (!parent) return;
+  auto& sibs = parent->children;
+  std::erase(sibs, w.hwnd);
+  sibs.insert(w.fTopmost ? BelowTopmost(sibs) : sibs.end(), w.hwnd);
+}
+
+bool IsTopLevel(const Wnd& w) {
+  return w.hwndParent != 0 && w.hwndParent == hwndDesktop;
+}
+
+HWND TopLevelOf(HWND hwnd) {
+  for (Wnd* w = GetWnd(hwnd); w; w = GetWnd(w->hwndParent)) {
+    if (IsTopLevel(*w)) return w->hwnd;
+  }
+  return 0;
+}
+
+bool IsWithin(HWND hwnd, HWND hwndAncestor) {
+  if (hwndAncestor == 0) return false;
+  for (Wnd* w = GetWnd(hwnd); w; w = GetWnd(w->hwndParent)) {
+    if (w->hwnd == hwndAncestor) return true;
+  }
+  return false;
+}
+
+bool IsShown(const Wnd& w) {
+  if (!w.Visible()) return false;
+  for (Wnd* p = GetWnd(w.hwndParent); p; p = GetWnd(p->hwndParent)) {
+    if (!p->Visible() || p->Iconic()) return false;
+  }
+  return true;
+}
+
+bool IsBlocked(const Wnd& w) {
+  for (const Wnd* p = &w; p; p = GetWnd(p->hwndParent)) {
+    if (p->Disabled()) return true;
+  }
+  return false;
+}
+
+POINT WindowOrigin(const Wnd& w) {
+  POINT pt{w.rcWindow.left, w.rcWindow.top};
+  if (Wnd* parent = GetWnd(w.hwndParent)) {
+    const POINT base = ClientOrigin(*parent);
+    pt.x += base.x;
+    pt.y += base.y;
+  }
+  return pt;
+}
+
+POINT ClientOrigin(const Wnd& w) {
+  POINT pt = WindowOrigin(w);
+  pt.x += w.rcClient.left;
+  pt.y += w.rcClient.top;
+  return pt;
+}
+
+RECT ScreenRect(const Wnd& w) {
+  const POINT o = WindowOrigin(w);
+  return RECT{o.x, o.y, o.x + w.Width(), o.y + w.Height()};
+}
+
+RECT ClientScreenRect(const Wnd& w) {
+  RECT rc = w.rcClient;
+  const POINT o = WindowOrigin(w);
+  OffsetRect(&rc, o.x, o.y);
+  return rc;
+}
+
+RECT ClientSize(const Wnd& w) {
+  return RECT{0, 0, w.rcClient.right - w.rcClient.left,
+              w.rcClient.bottom - w.rcClient.top};
+}
+
+namespace {
+
+void Collect(const Wnd& w, std::vector<HWND>& out) {
+  for (HWND h : w.children) {
+    if (const Wnd* c = GetWnd(h)) {
+      out.push_back(h);
+      Collect(*c, out);
+    }
+  }
+}
+
+}  // namespace
+
+std::vector<HWND> AllWindows() {
+  std::vector<HWND> out;
+  if (const Wnd* d = GetWnd(hwndDesktop)) Collect(*d, out);
+  return out;
+}
+
+size_t LiveWindows() {
+  return size_t(std::count_if(table.begin(), table.end(),
+                              [](const auto& p) { return p != nullptr; }));
+}
+
+}  // namespace wpl::user
