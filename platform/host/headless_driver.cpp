@@ -12,8 +12,6 @@
 #include <mutex>
 #include <thread>
 
-#include <gtest/gtest.h>
-
 #include "screen/headless.h"
 #include "gdi/gdi_internal.h"
 #include "res/resources.h"
@@ -223,11 +221,6 @@ Result Run(WinMainProc pfnWinMain, const Script& script,
   if (!session.ProgramDone()) {
     openWindows = DescribeTopLevelWindows();
     session.Abandon();
-    if (!options.fMayAbandon) {
-      ADD_FAILURE() << "the script ended while the program still ran; its "
-                       "top-level windows:\n"
-                    << openWindows;
-    }
   }
   Result result = session.Finish();
   result.openWindows = openWindows;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "res/linked_resources.h"
+#include "headless_test.h"
 #include "windows.h"
 #include "wpl/headless.h"
 
@@ -21,7 +22,7 @@ inline wpl::headless::Result RunWithLinkedResources(
     const wpl::headless::Script& script) {
   wpl::headless::Options options;
   options.resources = wpl::res::LinkedResources();
-  return wpl::headless::Run(wpl::headless::MessageLoop, script, options);
+  return RunHeadless(wpl::headless::MessageLoop, script, options);
 }
 
 }  // namespace zovtest

@@ -69,21 +69,20 @@ std::optional<LONG> StuckInALoop(HWND, unsigned msg, WORD, LONG) {
 }
 
 TEST(Session, AScriptThatEndsFirstEndsTheProgram) {
-  wpl::headless::Options options;
-  options.fMayAbandon = true;
-  auto result = RunScript(
-      [](Driver& d) {
-        HWND hwnd = MakeWindow("Test", "Stuck", kOverlapped, 0, 0, 200, 100);
-        g_handler = StuckInALoop;
-        PostMessage(hwnd, WM_USER, 0, 0);
-        d.Settle();
-        EXPECT_TRUE(d.ProgramRunning());
-      },
-      options);
+  // The driver itself reports the run and the windows left open.
+  auto result = wpl::headless::Run(wpl::headless::MessageLoop, [](Driver& d) {
+    RegisterTestClasses();
+    HWND hwnd = MakeWindow("Test", "Stuck", kOverlapped, 0, 0, 200, 100);
+    g_handler = StuckInALoop;
+    PostMessage(hwnd, WM_USER, 0, 0);
+    d.Settle();
+    EXPECT_TRUE(d.ProgramRunning());
+  });
+  g_handler = nullptr;
   EXPECT_EQ(result.outcome, Outcome::Abandoned);
   EXPECT_NE(result.openWindows.find("Test 'Stuck'"), std::string::npos)
       << result.openWindows;
-  // Without leave, the same run fails the test.
+  // The tests' adapter makes the same run a failure.
   EXPECT_NONFATAL_FAILURE(
       RunScript([](Driver& d) {
         g_handler = StuckInALoop;

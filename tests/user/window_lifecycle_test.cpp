@@ -2,6 +2,7 @@
 // what CreateWindow passes in WM_CREATE, and what is left afterwards.
 #include <cstring>
 
+#include "headless_test.h"
 #include "res/linked_resources.h"
 #include "test_windows.h"
 #include "user/menus/menu_internal.h"
@@ -331,7 +332,7 @@ TEST(WindowLifecycle, EachRunIsItsOwnDesktop) {
   static HANDLE* pInst;
   pPrev = &hPrev;
   pInst = &hInst;
-  auto result = wpl::headless::Run(
+  auto result = zovtest::RunHeadless(
       [](HANDLE hInstance, HANDLE hPrevInstance, LPSTR, int) -> int {
         *pPrev = hPrevInstance;
         *pInst = hInstance;
