@@ -1,5 +1,6 @@
-// Windows-1252, the character set of the program's bytes, to and from the
-// UTF-8 text of the host system (keyboard text, probe answers).
+// Windows-1252, the character set of the program's bytes, to and from
+// Unicode: the code points fonts draw, the UTF-8 text of the host system
+// (keyboard text, probe answers) and the UTF-16 of resource templates.
 #pragma once
 
 #include <string>
@@ -9,8 +10,10 @@
 
 namespace wpl {
 
-// The Windows-1252 byte of a Unicode code point, 0 when it has none (the
-// other way is gdi::UnicodeFromAnsi).
+// The code point of a byte.  The five bytes 1252 leaves undefined map to the
+// C1 control of the same value, as Windows maps them.
+char32_t UnicodeFromAnsi(unsigned char c);
+// The Windows-1252 byte of a Unicode code point, 0 when it has none.
 BYTE Cp1252FromCodePoint(char32_t cp);
 
 // The first character of UTF-8 text as a Windows-1252 byte; 0 when the text

@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "charset/ansi_table.h"
+#include "charset/cp1252.h"
 
 namespace wpl::gdi {
 
