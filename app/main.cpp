@@ -1,7 +1,7 @@
 // The program hands over to the platform, which calls WinMain.
 #include <windows.h>
 
-#include "res/linked_resources.h"
+#include "wpl/linked_resources.h"
 #include "wpl/host.h"
 
 int main(int argc, char** argv) {

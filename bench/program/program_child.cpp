@@ -10,7 +10,7 @@
 
 #include "app/globals.h"
 #include "app/zov1ids.h"
-#include "res/linked_resources.h"
+#include "wpl/linked_resources.h"
 #include "test_support.h"
 
 namespace zovbench {

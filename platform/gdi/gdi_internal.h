@@ -10,7 +10,7 @@
 
 #include <windows.h>
 
-#include "gdi/surface.h"
+#include "wpl/surface.h"
 
 namespace wpl::gdi {
 

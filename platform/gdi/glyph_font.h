@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "gdi/gdi_internal.h"
-#include "gdi/surface.h"
+#include "wpl/surface.h"
 
 namespace wpl::gdi {
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "screen/backend.h"
-#include "gdi/surface.h"
+#include "wpl/surface.h"
 #include "windows.h"
 
 namespace wpl {

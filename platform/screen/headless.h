@@ -11,7 +11,7 @@
 #include <optional>
 
 #include "screen/backend.h"
-#include "gdi/surface.h"
+#include "wpl/surface.h"
 
 namespace wpl {
 

@@ -12,7 +12,7 @@
 #include "charset/cp1252.h"
 #include "screen/sdl_keys.h"
 #include "screen/x11_errors.h"
-#include "gdi/surface.h"
+#include "wpl/surface.h"
 
 namespace wpl {
 namespace {

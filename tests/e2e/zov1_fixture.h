@@ -13,7 +13,7 @@
 #include <string>
 #include <string_view>
 
-#include "gdi/surface.h"
+#include "wpl/surface.h"
 #include "headless_terminal.h"
 #include "json.h"
 #include "program_session.h"

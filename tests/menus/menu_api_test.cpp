@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "res/linked_resources.h"
+#include "wpl/linked_resources.h"
 #include "res/resources.h"
 #include "windows.h"
 

@@ -14,7 +14,7 @@
 #include "app/zov1ids.h"
 #include "headless_test.h"
 #include "leak_check.h"
-#include "res/linked_resources.h"
+#include "wpl/linked_resources.h"
 #include "terminal/termscreen.h"
 
 namespace zovtest {

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "gdi/gdi_internal.h"
-#include "gdi/surface.h"
-#include "res/linked_resources.h"
+#include "wpl/surface.h"
+#include "wpl/linked_resources.h"
 #include "res/resources.h"
 #include "windows.h"
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "res/linked_resources.h"
+#include "wpl/linked_resources.h"
 #include "res/res_file.h"
 #include "res/resources.h"
 

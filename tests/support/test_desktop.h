@@ -2,7 +2,7 @@
 // class, and the resources linked into the test.
 #pragma once
 
-#include "res/linked_resources.h"
+#include "wpl/linked_resources.h"
 #include "headless_test.h"
 #include "windows.h"
 #include "wpl/headless.h"

@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "headless_test.h"
-#include "res/linked_resources.h"
+#include "wpl/linked_resources.h"
 #include "test_windows.h"
 #include "user/menus/menu_internal.h"
 #include "user/core/window_internal.h"

@@ -15,7 +15,7 @@
 #include <string>
 
 #include "host_session.h"
-#include "res/linked_resources.h"
+#include "wpl/linked_resources.h"
 #include "windows.h"
 #include "wpl/headless.h"
 

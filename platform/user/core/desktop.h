@@ -6,7 +6,7 @@
 #include <functional>
 
 #include "screen/backend.h"
-#include "gdi/surface.h"
+#include "wpl/surface.h"
 #include "windows.h"
 #include "wpl/host.h"
 

@@ -4,7 +4,7 @@
 #include <map>
 #include <string>
 
-#include "gdi/surface.h"
+#include "wpl/surface.h"
 #include "res/resources.h"
 #include "user/core/icon_image.h"
 #include "user/core/icon_system.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "gdi/surface.h"
+#include "wpl/surface.h"
 #include "user/core/window_class.h"
 #include "user/core/window_internal.h"
 #include "windows.h"

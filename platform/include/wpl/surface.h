@@ -10,7 +10,7 @@
 
 #include <windows.h>
 
-#include "gdi/rect_ops.h"
+#include "wpl/rect_ops.h"
 
 namespace wpl {
 
