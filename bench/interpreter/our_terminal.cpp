@@ -1,6 +1,6 @@
 #include "our_terminal.h"
 
-#include "gdi/gdi_internal.h"
+#include "wpl/surface_dc.h"
 #include "terminal/termscreen.h"
 
 namespace zovbench {

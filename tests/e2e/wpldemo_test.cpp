@@ -8,7 +8,7 @@
 #include <chrono>
 #include <string>
 
-#include "gdi/gdi_internal.h"
+#include "wpl/surface_dc.h"
 #include "program_session.h"
 #include "wait.h"
 

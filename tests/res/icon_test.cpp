@@ -2,7 +2,7 @@
 // a memory surface.
 #include <gtest/gtest.h>
 
-#include "gdi/gdi_internal.h"
+#include "wpl/surface_dc.h"
 #include "wpl/surface.h"
 #include "wpl/linked_resources.h"
 #include "res/resources.h"

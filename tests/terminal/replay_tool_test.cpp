@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "gdi/gdi_internal.h"
+#include "wpl/surface_dc.h"
 #include "headless_terminal.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "app/globals.h"
-#include "gdi/gdi_internal.h"
+#include "wpl/surface_dc.h"
 #include "headless_terminal.h"
 #include "terminal/termscreen.h"
 

@@ -2,7 +2,7 @@
 
 #include "app/fontmeasure.h"
 #include "app/globals.h"
-#include "gdi/gdi_internal.h"
+#include "wpl/surface_dc.h"
 #include "terminal/termscreen.h"
 
 HeadlessTerminal::HeadlessTerminal() {

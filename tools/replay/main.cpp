@@ -7,7 +7,7 @@
 #include <iterator>
 #include <string>
 
-#include "gdi/gdi_internal.h"
+#include "wpl/surface_dc.h"
 #include "headless_terminal.h"
 #include "screen_report.h"
 

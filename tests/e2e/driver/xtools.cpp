@@ -7,7 +7,7 @@
 
 #include <cstdio>
 
-#include "gdi/gdi_internal.h"
+#include "wpl/surface_dc.h"
 #include "process.h"
 
 namespace e2e {
