@@ -6,13 +6,7 @@ namespace wpl::user {
 
 namespace {
 
-// Handles are indices into this table.  They are handed out in rotation, so
-// that a freed handle stays stale for as long as possible.
-std::vector<std::unique_ptr<Wnd>> table(1);
-size_t nextHandle = 1;
 HWND hwndDesktop = 0;
-
-constexpr size_t kMaxHandles = 0x10000;
 
 // Where the windows that are not topmost begin among top-level siblings.
 std::vector<HWND>::iterator BelowTopmost(std::vector<HWND>& sibs) {
@@ -24,40 +18,24 @@ std::vector<HWND>::iterator BelowTopmost(std::vector<HWND>& sibs) {
 
 }  // namespace
 
-Wnd* GetWnd(HWND hwnd) {
-  if (hwnd == 0 || hwnd >= table.size()) return nullptr;
-  return table[hwnd].get();
-}
+Wnd* GetWnd(HWND hwnd) { return Handles().Find<Wnd>(hwnd); }
 
 Wnd* NewWnd() {
-  size_t h = 0;
-  if (table.size() < kMaxHandles) {
-    h = table.size();
-    table.emplace_back();
-  } else {
-    for (size_t i = 0; i < kMaxHandles - 1 && h == 0; ++i) {
-      const size_t cand = 1 + (nextHandle - 1 + i) % (kMaxHandles - 1);
-      if (!table[cand]) h = cand;
-    }
-    if (h == 0) return nullptr;
-  }
-  nextHandle = h + 1;
-  table[h] = std::make_unique<Wnd>();
-  table[h]->hwnd = static_cast<HWND>(h);
-  return table[h].get();
+  auto owned = std::make_unique<Wnd>();
+  Wnd* w = owned.get();
+  w->hwnd = Handles().Add(std::move(owned));
+  return w->hwnd ? w : nullptr;
 }
 
 void FreeWnd(HWND hwnd) {
   if (Wnd* w = GetWnd(hwnd)) {
     UnlinkWnd(*w);
-    table[hwnd].reset();
+    Handles().Remove<Wnd>(hwnd);
   }
 }
 
 void FreeAllWnds() {
-  table.clear();
-  table.resize(1);
-  nextHandle = 1;
+  Handles().Clear<Wnd>();
   hwndDesktop = 0;
 }
 
@@ -183,9 +161,6 @@ std::vector<HWND> AllWindows() {
   return out;
 }
 
-size_t LiveWindows() {
-  return size_t(std::count_if(table.begin(), table.end(),
-                              [](const auto& p) { return p != nullptr; }));
-}
+size_t LiveWindows() { return Handles().Live<Wnd>().size(); }
 
 }  // namespace wpl::user

@@ -8,10 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "wpl/surface.h"
+#include "kernel/handle_table.h"
 #include "user/core/window_class.h"
 #include "user/core/window_internal.h"
 #include "windows.h"
+#include "wpl/surface.h"
 
 namespace wpl::user {
 
@@ -108,3 +109,4 @@ std::vector<HWND> AllWindows();
 size_t LiveWindows();
 
 }  // namespace wpl::user
+WPL_HANDLE_KIND(wpl::user::Wnd, wpl::HandleKind::Window);

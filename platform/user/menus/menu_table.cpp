@@ -1,54 +1,24 @@
 #include "user/menus/menu_table.h"
 
-#include <map>
 #include <memory>
 
 namespace wpl::menu {
-namespace {
 
-struct Table {
-  std::map<HMENU, std::unique_ptr<Menu>> menus;
-  // Handles are handed out in turn, so a freed handle stays stale for as
-  // long as possible before it names a new menu.
-  HMENU next = 1;
-};
+HMENU NewMenu() { return Handles().Add(std::make_unique<Menu>()); }
 
-Table& TheTable() {
-  static Table table;
-  return table;
-}
-
-}  // namespace
-
-HMENU NewMenu() {
-  Table& t = TheTable();
-  if (t.menus.size() >= 0xFFFF) return 0;
-  while (t.next == 0 || t.menus.count(t.next) != 0) ++t.next;
-  HMENU h = t.next++;
-  t.menus.emplace(h, std::make_unique<Menu>());
-  return h;
-}
-
-Menu* MenuOf(HMENU hMenu) {
-  Table& t = TheTable();
-  auto it = t.menus.find(hMenu);
-  return it == t.menus.end() ? nullptr : it->second.get();
-}
+Menu* MenuOf(HMENU hMenu) { return Handles().Find<Menu>(hMenu); }
 
 bool FreeMenu(HMENU hMenu) {
-  Table& t = TheTable();
-  auto it = t.menus.find(hMenu);
-  if (it == t.menus.end()) return false;
   // Taken out of the table first: a popup reached twice is freed once.
-  std::unique_ptr<Menu> menu = std::move(it->second);
-  t.menus.erase(it);
+  std::unique_ptr<Menu> menu = Handles().Remove<Menu>(hMenu);
+  if (!menu) return false;
   for (const MenuItem& item : menu->items) {
     if (item.IsPopup()) FreeMenu(item.hSub);
   }
   return true;
 }
 
-size_t LiveMenus() { return TheTable().menus.size(); }
+size_t LiveMenus() { return Handles().Live<Menu>().size(); }
 
 bool MenuContains(HMENU hOuter, HMENU hInner) {
   if (hOuter == hInner) return true;

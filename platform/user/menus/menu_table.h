@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "kernel/handle_table.h"
 #include "windows.h"
 
 namespace wpl::menu {
@@ -55,3 +56,5 @@ std::optional<ItemRef> FindItem(HMENU hMenu, WORD wId, WORD wFlags);
 MenuItem* ItemAt(const ItemRef& ref);
 
 }  // namespace wpl::menu
+
+WPL_HANDLE_KIND(wpl::menu::Menu, wpl::HandleKind::Menu);
