@@ -101,4 +101,39 @@ TEST(Session, AScriptThatEndsFirstEndsTheProgram) {
   EXPECT_EQ(next.outcome, Outcome::Returned);
 }
 
+// What one run changes of the desktop: the cursor, the caret's blink time,
+// where the next default window goes, the next thread timer's id.
+struct DesktopMarks {
+  HCURSOR hPrevCursor = 0;
+  WORD blinkTime = 0;
+  RECT rcDefault{};
+  WORD idTimer = 0;
+};
+
+DesktopMarks MarkAndChangeDesktop() {
+  DesktopMarks marks;
+  RunScript([&](Driver& d) {
+    marks.hPrevCursor = SetCursor(LoadCursor(0, IDC_WAIT));
+    marks.blinkTime = GetCaretBlinkTime();
+    SetCaretBlinkTime(marks.blinkTime + 100);
+    HWND hwnd = MakeWindow("Test", "Default", WS_OVERLAPPED, CW_USEDEFAULT, 0,
+                           CW_USEDEFAULT, 0);
+    GetWindowRect(hwnd, &marks.rcDefault);
+    marks.idTimer = SetTimer(0, 0, 1000, nullptr);
+    KillTimer(0, marks.idTimer);
+    d.Settle();
+  });
+  return marks;
+}
+
+TEST(Session, EveryPartOfADesktopStartsAfreshInTheNextRun) {
+  const DesktopMarks first = MarkAndChangeDesktop();
+  const DesktopMarks second = MarkAndChangeDesktop();
+  EXPECT_EQ(second.hPrevCursor, first.hPrevCursor) << "the cursor";
+  EXPECT_EQ(second.blinkTime, first.blinkTime) << "the caret's blink time";
+  EXPECT_TRUE(EqualRect(&second.rcDefault, &first.rcDefault))
+      << "the default window's place";
+  EXPECT_EQ(second.idTimer, first.idTimer) << "the thread timer's id";
+}
+
 }  // namespace

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <unordered_map>
 
+#include "user/core/desktop_state.h"
 #include "user/core/message_kinds.h"
 #include "user/controls/scrollbar_internal.h"
 #include "user/controls/scrollbar_layout.h"
@@ -32,11 +33,14 @@ struct WindowBars {
   BarState bars[2];  // SB_HORZ, SB_VERT
 };
 
-std::unordered_map<HWND, WindowBars> mapBars;
+struct ScrollBarState {
+  std::unordered_map<HWND, WindowBars> mapBars;
+};
+ScrollBarState& State() { return user::DesktopPart<ScrollBarState>(); }
 
 BarState* StateOf(HWND hwnd, int nBar) {
   if ((nBar != SB_HORZ && nBar != SB_VERT) || !IsWindow(hwnd)) return nullptr;
-  return &mapBars[hwnd].bars[nBar];
+  return &State().mapBars[hwnd].bars[nBar];
 }
 
 DWORD StyleBit(int nBar) { return nBar == SB_VERT ? WS_VSCROLL : WS_HSCROLL; }
@@ -177,9 +181,7 @@ void DrawNonClient(HWND hwnd, int nBar, HDC hdc, const RECT& rcBar) {
   }
 }
 
-void ForgetWindow(HWND hwnd) { mapBars.erase(hwnd); }
-
-void ForgetAll() { mapBars.clear(); }
+void ForgetWindow(HWND hwnd) { State().mapBars.erase(hwnd); }
 
 void TrackClick(HWND hwnd, int nBar, POINT ptScreen) {
   BarState* state = StateOf(hwnd, nBar);

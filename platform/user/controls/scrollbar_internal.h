@@ -22,7 +22,5 @@ void TrackClick(HWND hwnd, int nBar, POINT ptScreen);
 // Forgets the ranges and positions of a window's bars; the core calls it as
 // it frees the window, so a later window with the same handle starts afresh.
 void ForgetWindow(HWND hwnd);
-// Forgets the bars of every window, as the desktop closes.
-void ForgetAll();
 
 }  // namespace wpl::scrollbar

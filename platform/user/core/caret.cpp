@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "user/core/desktop_state.h"
 #include "gdi/gdi_internal.h"
 #include "user/core/message_queue.h"
 #include "user/core/wnd.h"
@@ -25,58 +26,58 @@ struct Caret {
   uint64_t nextBlink = 0;
 };
 
-Caret caret;
-WORD blinkTime = kDefaultBlinkTime;
+struct CaretState {
+  Caret caret;
+  WORD blinkTime = kDefaultBlinkTime;
+};
+CaretState& State() { return DesktopPart<CaretState>(); }
 
 bool Showing() {
-  const Wnd* w = GetWnd(caret.owner);
-  return w && caret.hideCount == 0 && IsShown(*w) && !w->Iconic();
+  const Wnd* w = GetWnd(State().caret.owner);
+  return w && State().caret.hideCount == 0 && IsShown(*w) && !w->Iconic();
 }
 
 // Showing, moving or shaping the caret shows it at once and starts the
 // blink period over.
 void RestartBlink() {
-  caret.fBlinkOn = true;
-  caret.nextBlink = Now() + blinkTime;
+  State().caret.fBlinkOn = true;
+  State().caret.nextBlink = Now() + State().blinkTime;
 }
 
 }  // namespace
 
 void BlinkCaret(uint64_t now) {
-  if (!Showing() || now < caret.nextBlink) return;
-  caret.fBlinkOn = !caret.fBlinkOn;
-  caret.nextBlink = now + blinkTime;
+  if (!Showing() || now < State().caret.nextBlink) return;
+  State().caret.fBlinkOn = !State().caret.fBlinkOn;
+  State().caret.nextBlink = now + State().blinkTime;
 }
 
 std::optional<uint64_t> NextCaretBlink() {
   if (!Showing()) return std::nullopt;
-  return caret.nextBlink;
+  return State().caret.nextBlink;
 }
 
 std::optional<Overlay> CaretOverlay(HWND hwnd, const RECT& rcClip) {
-  if (hwnd != caret.owner || !Showing() || !caret.fBlinkOn) {
+  if (hwnd != State().caret.owner || !Showing() || !State().caret.fBlinkOn) {
     return std::nullopt;
   }
   const Wnd* w = GetWnd(hwnd);
   const POINT o = ClientOrigin(*w);
   Overlay ov;
-  ov.rc = RECT{o.x + caret.pos.x, o.y + caret.pos.y,
-               o.x + caret.pos.x + caret.cx, o.y + caret.pos.y + caret.cy};
+  ov.rc = RECT{o.x + State().caret.pos.x, o.y + State().caret.pos.y,
+               o.x + State().caret.pos.x + State().caret.cx,
+               o.y + State().caret.pos.y + State().caret.cy};
   const RECT client = ClientScreenRect(*w);
   if (!IntersectRect(&ov.rcClip, &client, &rcClip)) return std::nullopt;
-  ov.mask = caret.mask ? &*caret.mask : nullptr;
+  ov.mask = State().caret.mask ? &*State().caret.mask : nullptr;
   return ov;
 }
 
-HWND CaretOwner() { return caret.owner; }
+HWND CaretOwner() { return State().caret.owner; }
 
 void DestroyCaretWithin(HWND hwnd) {
-  if (caret.owner && IsWithin(caret.owner, hwnd)) DestroyCaret();
-}
-
-void ResetCaret() {
-  caret = Caret{};
-  blinkTime = kDefaultBlinkTime;
+  if (State().caret.owner && IsWithin(State().caret.owner, hwnd))
+    DestroyCaret();
 }
 
 }  // namespace wpl::user
@@ -86,46 +87,47 @@ using namespace wpl::user;
 void CreateCaret(HWND hWnd, HBITMAP hBitmap, int nWidth, int nHeight) {
   if (!GetWnd(hWnd)) return;
   DestroyCaret();
-  caret.owner = hWnd;
+  State().caret.owner = hWnd;
   // hBitmap 1 asks for a grey caret: it is drawn like a solid one.
   const wpl::Surface* bits =
       hBitmap > 1 ? wpl::gdi::BitmapSurface(hBitmap) : nullptr;
   if (bits) {
-    caret.mask = *bits;
-    caret.cx = bits->cx;
-    caret.cy = bits->cy;
+    State().caret.mask = *bits;
+    State().caret.cx = bits->cx;
+    State().caret.cy = bits->cy;
   } else {
-    caret.cx = nWidth > 0 ? nWidth : GetSystemMetrics(SM_CXBORDER);
-    caret.cy = nHeight > 0 ? nHeight : GetSystemMetrics(SM_CYBORDER);
+    State().caret.cx = nWidth > 0 ? nWidth : GetSystemMetrics(SM_CXBORDER);
+    State().caret.cy = nHeight > 0 ? nHeight : GetSystemMetrics(SM_CYBORDER);
   }
-  caret.hideCount = 1;
+  State().caret.hideCount = 1;
   RestartBlink();
 }
 
-void DestroyCaret(void) { caret = Caret{}; }
+void DestroyCaret(void) { State().caret = Caret{}; }
 
 void SetCaretPos(int x, int y) {
-  if (!caret.owner) return;
-  caret.pos = POINT{x, y};
+  if (!State().caret.owner) return;
+  State().caret.pos = POINT{x, y};
   RestartBlink();
 }
 
 void GetCaretPos(LPPOINT lpPoint) {
-  if (lpPoint) *lpPoint = caret.pos;
+  if (lpPoint) *lpPoint = State().caret.pos;
 }
 
 void ShowCaret(HWND hWnd) {
-  if (!caret.owner || (hWnd && hWnd != caret.owner)) return;
-  if (caret.hideCount > 0 && --caret.hideCount == 0) RestartBlink();
+  if (!State().caret.owner || (hWnd && hWnd != State().caret.owner)) return;
+  if (State().caret.hideCount > 0 && --State().caret.hideCount == 0)
+    RestartBlink();
 }
 
 void HideCaret(HWND hWnd) {
-  if (!caret.owner || (hWnd && hWnd != caret.owner)) return;
-  ++caret.hideCount;
+  if (!State().caret.owner || (hWnd && hWnd != State().caret.owner)) return;
+  ++State().caret.hideCount;
 }
 
 void SetCaretBlinkTime(WORD wMSeconds) {
-  blinkTime = std::max<WORD>(wMSeconds, 1);
+  State().blinkTime = std::max<WORD>(wMSeconds, 1);
 }
 
-WORD GetCaretBlinkTime(void) { return blinkTime; }
+WORD GetCaretBlinkTime(void) { return State().blinkTime; }

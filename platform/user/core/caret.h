@@ -19,6 +19,5 @@ std::optional<Overlay> CaretOverlay(HWND hwnd, const RECT& rcClip);
 HWND CaretOwner();
 // Destroys the caret when hwnd or a window inside it owns it.
 void DestroyCaretWithin(HWND hwnd);
-void ResetCaret();
 
 }  // namespace wpl::user

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "user/core/desktop_state.h"
 #include "windows.h"
 
 namespace {
@@ -10,7 +11,10 @@ namespace {
 // Handles of the standard cursors: their resource numbers' order.
 constexpr uintptr_t kStandard[] = {32512, 32513, 32514, 32515,
                                    32516, 32640, 32641};
-HCURSOR hCurrent = 1;  // the arrow
+struct CursorState {
+  HCURSOR hCurrent = 1;  // the arrow
+};
+CursorState& State() { return wpl::user::DesktopPart<CursorState>(); }
 
 }  // namespace
 
@@ -25,7 +29,7 @@ HCURSOR LoadCursor(HANDLE hInstance, LPCSTR lpCursorName) {
 }
 
 HCURSOR SetCursor(HCURSOR hCursor) {
-  const HCURSOR prev = hCurrent;
-  hCurrent = hCursor;
+  const HCURSOR prev = State().hCurrent;
+  State().hCurrent = hCursor;
   return prev;
 }

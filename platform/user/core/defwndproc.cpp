@@ -1,6 +1,7 @@
 // DefWindowProc: what a window does with the messages its procedure leaves
 // to the system.
 
+#include "user/core/desktop_state.h"
 #include "user/core/focus.h"
 #include "user/menus/menu_internal.h"
 #include "user/core/movesize.h"
@@ -15,7 +16,10 @@ namespace wpl::user {
 namespace {
 
 // Alt pressed and released with no other key between selects the menu bar.
-bool fAltAlone = false;
+struct KeyMenuState {
+  bool fAltAlone = false;
+};
+KeyMenuState& State() { return DesktopPart<KeyMenuState>(); }
 
 HWND TopOf(HWND hwnd) {
   const HWND top = TopLevelOf(hwnd);
@@ -134,9 +138,9 @@ LONG NcDoubleClick(HWND hwnd, int ht, LONG lParam) {
 LONG SysKeyDown(HWND hwnd, WORD vk, LONG lParam) {
   const bool fAlt = (static_cast<DWORD>(lParam) & (1u << 29)) != 0;
   if (vk != VK_MENU) {
-    fAltAlone = false;
+    State().fAltAlone = false;
   } else if (!(static_cast<DWORD>(lParam) & (1u << 30))) {
-    fAltAlone = true;  // a first press, not a repeat
+    State().fAltAlone = true;  // a first press, not a repeat
   }
   if (!fAlt) return 0;
   if (vk == VK_F4) SendMessage(TopOf(hwnd), WM_SYSCOMMAND, SC_CLOSE, 0);
@@ -149,8 +153,8 @@ LONG SysKeyDown(HWND hwnd, WORD vk, LONG lParam) {
 }
 
 LONG SysKeyUp(HWND hwnd, WORD vk) {
-  const bool fMenuKey = (vk == VK_MENU && fAltAlone) || vk == VK_F10;
-  fAltAlone = false;
+  const bool fMenuKey = (vk == VK_MENU && State().fAltAlone) || vk == VK_F10;
+  State().fAltAlone = false;
   if (fMenuKey) SendMessage(TopOf(hwnd), WM_SYSCOMMAND, SC_KEYMENU, 0);
   return 0;
 }
@@ -228,7 +232,7 @@ LONG DefWindowProc(HWND hWnd, unsigned wMsg, WORD wParam, LONG lParam) {
       return SysChar(hWnd, wParam);
     case WM_KEYDOWN:
     case WM_CHAR:
-      fAltAlone = false;
+      State().fAltAlone = false;
       return 0;
     case WM_CLOSE:
       DestroyWindow(hWnd);

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "user/core/desktop_state.h"
 #include "screen/compositor.h"
 #include "user/core/caret.h"
 #include "user/dialogs/dialog_classes.h"
@@ -31,7 +32,10 @@ std::unique_ptr<Compositor> compositor;
 std::atomic<bool> fEndRequested{false};
 static_assert(std::atomic<bool>::is_always_lock_free);
 std::function<void()> onSessionEnd;
-int beeps = 0;
+struct BeepState {
+  int beeps = 0;
+};
+BeepState& State() { return DesktopPart<BeepState>(); }
 
 std::shared_ptr<const WindowClass> DesktopClass() {
   static const auto c = [] {
@@ -53,15 +57,7 @@ void ForgetEverything() {
   }
   if (Wnd* d = GetWnd(DesktopHwnd())) ReleaseAllDCs(*d);
   FreeAllWnds();
-  ResetClasses();
-  ResetQueue();
-  ResetInput();
-  ResetTimers();
-  ResetCaret();
-  ResetFocus();
-  ResetCascade();
-  ResetMoveSize();
-  scrollbar::ForgetAll();
+  StartDesktopState();
 }
 
 void AddLayers(Wnd& w, const RECT& rcClip, std::vector<Layer>& layers,
@@ -104,7 +100,7 @@ void OpenDesktop(DisplayBackend& b) {
   if (backend) CloseDesktop();
   backend = &b;
   fEndRequested = false;
-  beeps = 0;
+  State().beeps = 0;
   compositor = std::make_unique<Compositor>(b.Width(), b.Height());
   Wnd* d = NewWnd();
   d->pClass = DesktopClass();
@@ -170,13 +166,13 @@ void ComposeScreen() {
 
 const Surface& Screen() { return compositor->Screen(); }
 
-int BeepCount() { return beeps; }
+int BeepCount() { return State().beeps; }
 
 }  // namespace wpl::user
 
 void MessageBeep(WORD /*wType*/) {
   // There is no speaker: a terminal we were started from rings instead.
-  ++wpl::user::beeps;
+  ++wpl::user::State().beeps;
   if (isatty(STDERR_FILENO)) {
     const char bell = '\a';
     [[maybe_unused]] const ssize_t n = write(STDERR_FILENO, &bell, 1);

@@ -23,6 +23,5 @@ void DropCaptureWithin(HWND hwnd);
 
 // Forgets hwnd as the active, focus or capture window, without messages.
 void ForgetFocusOf(HWND hwnd);
-void ResetFocus();
 
 }  // namespace wpl::user

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <deque>
 
+#include "user/core/desktop_state.h"
 #include "user/core/focus.h"
 #include "user/core/window_pos.h"
 #include "user/core/wnd.h"
@@ -16,11 +17,6 @@ namespace {
 constexpr uint64_t kDoubleClickTime = 500;
 constexpr int kDoubleClickDistance = 4;
 
-std::deque<InputEvent> events;     // from the display, not yet messages
-std::deque<MSG> messages;          // made from events, not yet taken
-std::array<BYTE, 256> keyState{};  // 0x80 down, 0x01 toggled
-POINT cursor{0, 0};
-
 // The last button press, for telling double clicks.
 struct Press {
   bool fValid = false;
@@ -30,15 +26,22 @@ struct Press {
   POINT pt{0, 0};
   uint64_t time = 0;
 };
-Press lastPress;
+struct InputState {
+  std::deque<InputEvent> events;     // from the display, not yet messages
+  std::deque<MSG> messages;          // made from events, not yet taken
+  std::array<BYTE, 256> keyState{};  // 0x80 down, 0x01 toggled
+  POINT cursor{0, 0};
+  Press lastPress;
+};
+InputState& State() { return DesktopPart<InputState>(); }
 
 constexpr WORD kButtonKeys[3] = {VK_LBUTTON, VK_RBUTTON, VK_MBUTTON};
 
-bool Down(int vk) { return (keyState[vk & 0xFF] & 0x80) != 0; }
+bool Down(int vk) { return (State().keyState[vk & 0xFF] & 0x80) != 0; }
 
 void Post(HWND hwnd, unsigned message, WORD wParam, LONG lParam) {
-  messages.push_back(
-      MSG{hwnd, message, wParam, lParam, static_cast<DWORD>(Now()), cursor});
+  State().messages.push_back(MSG{hwnd, message, wParam, lParam,
+                                 static_cast<DWORD>(Now()), State().cursor});
 }
 
 unsigned ClientButtonMessage(int button, bool fDown, bool fDouble) {
@@ -74,27 +77,29 @@ void ActivateEnabledPopupOf(HWND hwndTop) {
 }
 
 bool IsDoubleClick(HWND hwnd, int button, bool fClient, POINT pt) {
-  const bool f = lastPress.fValid && lastPress.hwnd == hwnd &&
-                 lastPress.button == button && lastPress.fClient == fClient &&
-                 Now() - lastPress.time <= kDoubleClickTime &&
-                 std::abs(pt.x - lastPress.pt.x) <= kDoubleClickDistance &&
-                 std::abs(pt.y - lastPress.pt.y) <= kDoubleClickDistance;
+  const bool f =
+      State().lastPress.fValid && State().lastPress.hwnd == hwnd &&
+      State().lastPress.button == button &&
+      State().lastPress.fClient == fClient &&
+      Now() - State().lastPress.time <= kDoubleClickTime &&
+      std::abs(pt.x - State().lastPress.pt.x) <= kDoubleClickDistance &&
+      std::abs(pt.y - State().lastPress.pt.y) <= kDoubleClickDistance;
   if (f) {
-    lastPress.fValid = false;  // a third press starts over
+    State().lastPress.fValid = false;  // a third press starts over
   } else {
-    lastPress = Press{true, hwnd, button, fClient, pt, Now()};
+    State().lastPress = Press{true, hwnd, button, fClient, pt, Now()};
   }
   return f;
 }
 
 void ConvertMouse(const InputEvent& ev) {
   const POINT pt{ev.x, ev.y};
-  cursor = pt;
+  State().cursor = pt;
   const bool fMove = ev.type == InputEvent::Type::MouseMove;
   const bool fDown = ev.type == InputEvent::Type::ButtonDown;
   const int button = std::clamp(ev.button, 0, 2);
   if (!fMove) {
-    BYTE& k = keyState[kButtonKeys[button]];
+    BYTE& k = State().keyState[kButtonKeys[button]];
     k = fDown ? static_cast<BYTE>((k | 0x80) ^ 0x01) : (k & ~0x80);
   }
 
@@ -158,7 +163,7 @@ void ConvertKey(const InputEvent& ev) {
   const bool fDown = ev.type == InputEvent::Type::KeyDown;
   const int vk = ev.vk & 0xFF;
   const bool fWasDown = Down(vk);
-  BYTE& k = keyState[vk];
+  BYTE& k = State().keyState[vk];
   if (fDown) {
     k = static_cast<BYTE>(fWasDown ? k | 0x80 : (k | 0x80) ^ 0x01);
   } else {
@@ -186,22 +191,22 @@ void ConvertKey(const InputEvent& ev) {
 
 }  // namespace
 
-void QueueInputEvent(const InputEvent& ev) { events.push_back(ev); }
+void QueueInputEvent(const InputEvent& ev) { State().events.push_back(ev); }
 
 bool TakeInputMessage(const MsgFilter& filter, bool fRemove, MSG* pMsg) {
-  return TakeFirst(messages, filter, fRemove, pMsg);
+  return TakeFirst(State().messages, filter, fRemove, pMsg);
 }
 
 bool ConvertNextInputEvent() {
-  if (!messages.empty() || events.empty()) return false;
-  const InputEvent ev = events.front();
-  events.pop_front();
+  if (!State().messages.empty() || State().events.empty()) return false;
+  const InputEvent ev = State().events.front();
+  State().events.pop_front();
   switch (ev.type) {
     case InputEvent::Type::MouseMove:
       // Only the latest of several waiting moves matters.
-      if (!events.empty() &&
-          events.front().type == InputEvent::Type::MouseMove) {
-        cursor = POINT{ev.x, ev.y};
+      if (!State().events.empty() &&
+          State().events.front().type == InputEvent::Type::MouseMove) {
+        State().cursor = POINT{ev.x, ev.y};
         return true;
       }
       ConvertMouse(ev);
@@ -221,18 +226,10 @@ bool ConvertNextInputEvent() {
 }
 
 void PurgeInputFor(HWND hwnd) {
-  std::erase_if(messages, [&](const MSG& m) { return m.hwnd == hwnd; });
+  std::erase_if(State().messages, [&](const MSG& m) { return m.hwnd == hwnd; });
 }
 
-void ResetInput() {
-  events.clear();
-  messages.clear();
-  keyState.fill(0);
-  cursor = POINT{0, 0};
-  lastPress = Press{};
-}
-
-POINT CursorPos() { return cursor; }
+POINT CursorPos() { return State().cursor; }
 
 WORD MouseKeyFlags() {
   WORD f = 0;
@@ -249,12 +246,12 @@ WORD MouseKeyFlags() {
 using namespace wpl::user;
 
 int GetKeyState(int nVirtKey) {
-  const BYTE k = keyState[nVirtKey & 0xFF];
+  const BYTE k = State().keyState[nVirtKey & 0xFF];
   return static_cast<short>(((k & 0x80) ? 0x8000 : 0) | (k & 0x01));
 }
 
 void GetCursorPos(LPPOINT lpPoint) {
-  if (lpPoint) *lpPoint = cursor;
+  if (lpPoint) *lpPoint = State().cursor;
 }
 
 void SetCursorPos(int x, int y) {
@@ -262,6 +259,6 @@ void SetCursorPos(int x, int y) {
   ev.type = wpl::InputEvent::Type::MouseMove;
   ev.x = x;
   ev.y = y;
-  cursor = POINT{x, y};
+  State().cursor = POINT{x, y};
   QueueInputEvent(ev);
 }

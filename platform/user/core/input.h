@@ -19,7 +19,6 @@ bool TakeInputMessage(const MsgFilter& filter, bool fRemove, MSG* pMsg);
 bool ConvertNextInputEvent();
 // Removes the input messages queued for hwnd.
 void PurgeInputFor(HWND hwnd);
-void ResetInput();
 
 POINT CursorPos();
 // The mouse-key flags (MK_...) of the buttons and Shift and Ctrl right now.

@@ -35,7 +35,5 @@ uint64_t Now();
 
 // Removes every posted message for hwnd.
 void PurgePostedFor(HWND hwnd);
-// Forgets every posted message and the quit flag.
-void ResetQueue();
 
 }  // namespace wpl::user

@@ -5,6 +5,7 @@
 #include <deque>
 #include <optional>
 
+#include "user/core/desktop_state.h"
 #include "user/core/caret.h"
 #include "user/core/desktop.h"
 #include "user/core/input.h"
@@ -21,10 +22,13 @@ namespace {
 // A program that posts without end gets FALSE instead of exhausting memory.
 constexpr size_t kMaxPosted = 0x10000;
 
-std::deque<MSG> posted;
-bool fQuit = false;
-int quitCode = 0;
-DWORD lastMessageTime = 0;
+struct QueueState {
+  std::deque<MSG> posted;
+  bool fQuit = false;
+  int quitCode = 0;
+  DWORD lastMessageTime = 0;
+};
+QueueState& State() { return DesktopPart<QueueState>(); }
 
 void Accept(const InputEvent& ev) {
   if (ev.type == InputEvent::Type::CloseRequest) {
@@ -57,10 +61,11 @@ bool NextMessage(MSG* pMsg, const MsgFilter& filter, bool fRemove, bool fWait) {
   for (;;) {
     PumpDisplay();
     RunEndSessionIfRequested();
-    if (TakeFirst(posted, filter, fRemove, pMsg)) return true;
-    if (fQuit && filter.hwnd == 0 && filter.AcceptsMessage(WM_QUIT)) {
-      if (fRemove) fQuit = false;
-      *pMsg = MSG{0, WM_QUIT, static_cast<WORD>(quitCode), 0, 0, POINT{0, 0}};
+    if (TakeFirst(State().posted, filter, fRemove, pMsg)) return true;
+    if (State().fQuit && filter.hwnd == 0 && filter.AcceptsMessage(WM_QUIT)) {
+      if (fRemove) State().fQuit = false;
+      *pMsg = MSG{0, WM_QUIT, static_cast<WORD>(State().quitCode),
+                  0, 0,       POINT{0, 0}};
       return Stamped(pMsg);
     }
     if (TakeInputMessage(filter, fRemove, pMsg)) return true;
@@ -93,14 +98,7 @@ bool TakeFirst(std::deque<MSG>& queue, const MsgFilter& filter, bool fRemove,
 uint64_t Now() { return DesktopOpen() ? Backend().Now() : 0; }
 
 void PurgePostedFor(HWND hwnd) {
-  std::erase_if(posted, [&](const MSG& m) { return m.hwnd == hwnd; });
-}
-
-void ResetQueue() {
-  posted.clear();
-  fQuit = false;
-  quitCode = 0;
-  lastMessageTime = 0;
+  std::erase_if(State().posted, [&](const MSG& m) { return m.hwnd == hwnd; });
 }
 
 }  // namespace wpl::user
@@ -115,22 +113,22 @@ LONG SendMessage(HWND hWnd, unsigned wMsg, WORD wParam, LONG lParam) {
 
 BOOL PostMessage(HWND hWnd, unsigned wMsg, WORD wParam, LONG lParam) {
   if (hWnd && !GetWnd(hWnd)) return FALSE;
-  if (posted.size() >= kMaxPosted) return FALSE;
-  posted.push_back(
+  if (State().posted.size() >= kMaxPosted) return FALSE;
+  State().posted.push_back(
       MSG{hWnd, wMsg, wParam, lParam, static_cast<DWORD>(Now()), CursorPos()});
   return TRUE;
 }
 
 void PostQuitMessage(int nExitCode) {
-  fQuit = true;
-  quitCode = nExitCode;
+  State().fQuit = true;
+  State().quitCode = nExitCode;
 }
 
 BOOL GetMessage(LPMSG lpMsg, HWND hWnd, unsigned wMsgFilterMin,
                 unsigned wMsgFilterMax) {
   if (!lpMsg || !DesktopOpen()) return FALSE;
   NextMessage(lpMsg, MsgFilter{hWnd, wMsgFilterMin, wMsgFilterMax}, true, true);
-  lastMessageTime = lpMsg->time;
+  State().lastMessageTime = lpMsg->time;
   return lpMsg->message != WM_QUIT;
 }
 
@@ -142,7 +140,7 @@ BOOL PeekMessage(LPMSG lpMsg, HWND hWnd, unsigned wMsgFilterMin,
                    fRemove, false)) {
     return FALSE;
   }
-  if (fRemove) lastMessageTime = lpMsg->time;
+  if (fRemove) State().lastMessageTime = lpMsg->time;
   return TRUE;
 }
 
@@ -187,7 +185,7 @@ LONG DispatchMessage(const MSG* lpMsg) {
   return SendMessage(lpMsg->hwnd, lpMsg->message, lpMsg->wParam, lpMsg->lParam);
 }
 
-DWORD GetMessageTime(void) { return lastMessageTime; }
+DWORD GetMessageTime(void) { return State().lastMessageTime; }
 
 DWORD GetTickCount(void) { return static_cast<DWORD>(Now()); }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "user/core/desktop_state.h"
 #include "gdi/gdi_internal.h"
 #include "user/core/message_kinds.h"
 #include "user/core/nonclient.h"
@@ -12,22 +13,25 @@ namespace wpl::user {
 
 namespace {
 
-std::optional<RECT> tracking;  // the outline on the screen, while dragging
-// Every other pixel of the outline is inverted, so that it reads as a grey
-// frame over anything.
-std::optional<Surface> checker;
+struct MoveSizeState {
+  std::optional<RECT> tracking;  // the outline on the screen, while dragging
+  // Every other pixel of the outline is inverted, so that it reads as a grey
+  // frame over anything.  The screen's size is the desktop's.
+  std::optional<Surface> checker;
+};
+MoveSizeState& State() { return DesktopPart<MoveSizeState>(); }
 
 const Surface& Checker() {
-  if (!checker) {
+  if (!State().checker) {
     const int cx = GetSystemMetrics(SM_CXSCREEN);
     const int cy = GetSystemMetrics(SM_CYSCREEN);
-    checker.emplace(cx, cy, 0);
+    State().checker.emplace(cx, cy, 0);
     for (int y = 0; y < cy; ++y) {
-      uint32_t* row = checker->Row(y);
+      uint32_t* row = State().checker->Row(y);
       for (int x = y & 1; x < cx; x += 2) row[x] = 0xFFFFFF;
     }
   }
-  return *checker;
+  return *State().checker;
 }
 
 int KeyStep() { return gdi::SystemFontMetrics().cxCell; }
@@ -160,7 +164,7 @@ void RunDragLoop(HWND hwnd, bool fMouse, POINT ptScreen, Drag& drag) {
   POINT anchor = ptScreen;
   if (!fMouse) GetCursorPos(&anchor);
   POINT offset{0, 0};
-  tracking = start;
+  State().tracking = start;
   SetCapture(hwnd);
   bool fAccept = false;
   for (bool fDone = false; !fDone;) {
@@ -194,10 +198,10 @@ void RunDragLoop(HWND hwnd, bool fMouse, POINT ptScreen, Drag& drag) {
         fDone = !PassOn(m);
         break;
     }
-    tracking = drag.Outline(start, offset);
+    State().tracking = drag.Outline(start, offset);
   }
-  const RECT end = *tracking;
-  tracking.reset();
+  const RECT end = *State().tracking;
+  State().tracking.reset();
   if (GetCapture() == hwnd) ReleaseCapture();
   if (fAccept && !EqualRect(&end, &start)) Finish(hwnd, end);
 }
@@ -244,8 +248,8 @@ bool TrackCaptionBox(HWND hwnd, int ht) {
 }
 
 void AddTrackingOverlays(std::vector<Overlay>& overlays, size_t aboveLayer) {
-  if (!tracking) return;
-  const RECT& rc = *tracking;
+  if (!State().tracking) return;
+  const RECT& rc = *State().tracking;
   const int t = GetSystemMetrics(SM_CXFRAME);
   const RECT everywhere{-0x8000, -0x8000, 0x7FFF, 0x7FFF};
   const RECT bands[] = {{rc.left, rc.top, rc.right, rc.top + t},
@@ -260,11 +264,6 @@ void AddTrackingOverlays(std::vector<Overlay>& overlays, size_t aboveLayer) {
     ov.aboveLayer = aboveLayer;
     overlays.push_back(ov);
   }
-}
-
-void ResetMoveSize() {
-  tracking.reset();
-  checker.reset();  // the next desktop's screen may differ
 }
 
 }  // namespace wpl::user

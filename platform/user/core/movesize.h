@@ -22,6 +22,5 @@ bool TrackCaptionBox(HWND hwnd, int ht);
 
 // The outline being dragged, as overlays above every window.
 void AddTrackingOverlays(std::vector<Overlay>& overlays, size_t aboveLayer);
-void ResetMoveSize();
 
 }  // namespace wpl::user

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "user/core/desktop_state.h"
 #include "user/core/wnd.h"
 
 namespace wpl::user {
@@ -17,24 +18,28 @@ struct Timer {
   uint64_t due;
 };
 
-std::vector<Timer> timers;  // in the order they were set
 // Ids for timers without a window start here, clear of the small numbers
 // programs pick for their window timers.
 constexpr WORD kFirstThreadTimerId = 0x7F00;
-WORD nextThreadTimerId = kFirstThreadTimerId;
+struct TimerState {
+  std::vector<Timer> timers;  // in the order they were set
+  WORD nextThreadTimerId = kFirstThreadTimerId;
+};
+TimerState& State() { return DesktopPart<TimerState>(); }
 
 std::vector<Timer>::iterator Find(HWND hwnd, WORD id) {
-  return std::find_if(timers.begin(), timers.end(), [&](const Timer& t) {
-    return t.hwnd == hwnd && t.id == id;
-  });
+  return std::find_if(
+      State().timers.begin(), State().timers.end(),
+      [&](const Timer& t) { return t.hwnd == hwnd && t.id == id; });
 }
 
 WORD FreshThreadTimerId() {
   for (;;) {
-    const WORD id = nextThreadTimerId;
-    nextThreadTimerId = nextThreadTimerId == 0xFFFF ? kFirstThreadTimerId
-                                                    : nextThreadTimerId + 1;
-    if (Find(0, id) == timers.end()) return id;
+    const WORD id = State().nextThreadTimerId;
+    State().nextThreadTimerId = State().nextThreadTimerId == 0xFFFF
+                                    ? kFirstThreadTimerId
+                                    : State().nextThreadTimerId + 1;
+    if (Find(0, id) == State().timers.end()) return id;
   }
 }
 
@@ -44,12 +49,12 @@ bool NextTimerMessage(const MsgFilter& filter, bool fRemove, MSG* pMsg) {
   if (!filter.AcceptsMessage(WM_TIMER)) return false;
   const uint64_t now = Now();
   // The one that has waited longest goes first.
-  auto best = timers.end();
-  for (auto it = timers.begin(); it != timers.end(); ++it) {
+  auto best = State().timers.end();
+  for (auto it = State().timers.begin(); it != State().timers.end(); ++it) {
     if (it->due > now || !filter.AcceptsWindow(it->hwnd)) continue;
-    if (best == timers.end() || it->due < best->due) best = it;
+    if (best == State().timers.end() || it->due < best->due) best = it;
   }
-  if (best == timers.end()) return false;
+  if (best == State().timers.end()) return false;
   *pMsg = MSG{
       best->hwnd,
       WM_TIMER,
@@ -67,22 +72,17 @@ bool NextTimerMessage(const MsgFilter& filter, bool fRemove, MSG* pMsg) {
 
 std::optional<uint64_t> NextTimerDue() {
   std::optional<uint64_t> next;
-  for (const Timer& t : timers) {
+  for (const Timer& t : State().timers) {
     if (!next || t.due < *next) next = t.due;
   }
   return next;
 }
 
 void KillTimersOf(HWND hwnd) {
-  std::erase_if(timers, [&](const Timer& t) { return t.hwnd == hwnd; });
+  std::erase_if(State().timers, [&](const Timer& t) { return t.hwnd == hwnd; });
 }
 
-void ResetTimers() {
-  timers.clear();
-  nextThreadTimerId = kFirstThreadTimerId;
-}
-
-size_t LiveTimers() { return timers.size(); }
+size_t LiveTimers() { return State().timers.size(); }
 
 }  // namespace wpl::user
 
@@ -95,10 +95,10 @@ WORD SetTimer(HWND hWnd, int nIDEvent, WORD wElapse, TIMERPROC lpTimerFunc) {
   WORD id = static_cast<WORD>(nIDEvent);
   if (!hWnd) id = FreshThreadTimerId();
   const Timer t{hWnd, id, elapse, lpTimerFunc, Now() + elapse};
-  if (auto it = Find(hWnd, id); it != timers.end()) {
+  if (auto it = Find(hWnd, id); it != State().timers.end()) {
     *it = t;
   } else {
-    timers.push_back(t);
+    State().timers.push_back(t);
   }
   // A window timer is known by the window and the id the program chose; the
   // answer only needs to be non-zero.
@@ -108,8 +108,8 @@ WORD SetTimer(HWND hWnd, int nIDEvent, WORD wElapse, TIMERPROC lpTimerFunc) {
 BOOL KillTimer(HWND hWnd, int nIDEvent) {
   auto it = Find(hWnd, static_cast<WORD>(nIDEvent));
   // 1 is what SetTimer answered for a window timer of id 0.
-  if (it == timers.end() && hWnd && nIDEvent == 1) it = Find(hWnd, 0);
-  if (it == timers.end()) return FALSE;
-  timers.erase(it);
+  if (it == State().timers.end() && hWnd && nIDEvent == 1) it = Find(hWnd, 0);
+  if (it == State().timers.end()) return FALSE;
+  State().timers.erase(it);
   return TRUE;
 }

@@ -15,7 +15,6 @@ bool NextTimerMessage(const MsgFilter& filter, bool fRemove, MSG* pMsg);
 // When the next timer is due, if any.
 std::optional<uint64_t> NextTimerDue();
 void KillTimersOf(HWND hwnd);
-void ResetTimers();
 // Timers set and not yet killed, for leak checks.
 size_t LiveTimers();
 

@@ -1,4 +1,5 @@
 #include "user/core/window_class.h"
+#include "user/core/desktop_state.h"
 #include "res/resources.h"
 #include "user/core/text_buffer.h"
 #include "user/core/window_internal.h"
@@ -12,19 +13,20 @@ namespace wpl::user {
 
 namespace {
 
-std::vector<std::shared_ptr<const WindowClass>> classes;
+struct ClassState {
+  std::vector<std::shared_ptr<const WindowClass>> classes;
+};
+ClassState& State() { return DesktopPart<ClassState>(); }
 
 }  // namespace
 
 std::shared_ptr<const WindowClass> FindClass(LPCSTR lpszName) {
   if (!lpszName || wpl::res::IsOrdinalName(lpszName)) return nullptr;
-  for (const auto& c : classes) {
+  for (const auto& c : State().classes) {
     if (strcasecmp(c->name.c_str(), lpszName) == 0) return c;
   }
   return nullptr;
 }
-
-void ResetClasses() { classes.clear(); }
 
 }  // namespace wpl::user
 
@@ -55,7 +57,7 @@ BOOL RegisterClass(const WNDCLASS* lpWndClass) {
       c->menuName = lpWndClass->lpszMenuName;
     }
   }
-  classes.push_back(std::move(c));
+  State().classes.push_back(std::move(c));
   return TRUE;
 }
 
@@ -65,7 +67,7 @@ BOOL UnregisterClass(LPCSTR lpClassName, HANDLE /*hInstance*/) {
   if (!c) return FALSE;
   // A class stays while windows of it exist.
   if (c.use_count() > 2) return FALSE;
-  std::erase(classes, c);
+  std::erase(State().classes, c);
   return TRUE;
 }
 

@@ -24,7 +24,5 @@ struct WindowClass {
 
 // The registered class with that name (names ignore case), or nullptr.
 std::shared_ptr<const WindowClass> FindClass(LPCSTR lpszName);
-// Forgets every class, without any message.
-void ResetClasses();
 
 }  // namespace wpl::user

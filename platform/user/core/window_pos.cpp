@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "user/core/desktop_state.h"
 #include "user/core/focus.h"
 #include "user/core/nonclient.h"
 #include "user/core/paint.h"
@@ -13,7 +14,10 @@ namespace {
 // Where the next window placed with CW_USEDEFAULT goes: each one a caption
 // lower and further right than the one before, starting over near the top
 // left before it would leave the upper part of the screen.
-int cascade = 0;
+struct CascadeState {
+  int cascade = 0;
+};
+CascadeState& State() { return DesktopPart<CascadeState>(); }
 
 RECT ParentClientArea(const Wnd& w) {
   const Wnd* p = GetWnd(w.hwndParent);
@@ -83,11 +87,9 @@ POINT NextCascadePosition() {
   const int step =
       GetSystemMetrics(SM_CYCAPTION) + GetSystemMetrics(SM_CYFRAME);
   const int room = std::max(1, GetSystemMetrics(SM_CYSCREEN) / 3 / step);
-  const int n = cascade++ % room;
+  const int n = State().cascade++ % room;
   return POINT{step * n, step * n};
 }
-
-void ResetCascade() { cascade = 0; }
 
 Moved LayOutAt(Wnd& w, const RECT& rc, bool fRepaint, bool fForce) {
   const HWND hwnd = w.hwnd;

@@ -12,7 +12,6 @@ namespace wpl::user {
 
 // Where the next window created with CW_USEDEFAULT goes.
 POINT NextCascadePosition();
-void ResetCascade();
 
 // Puts the window at rc (parent's client coordinates) and lays it out
 // (WM_NCCALCSIZE when the size changed, or when fForce), without WM_SIZE and

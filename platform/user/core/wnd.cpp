@@ -2,11 +2,16 @@
 
 #include <algorithm>
 
+#include "user/core/desktop_state.h"
+
 namespace wpl::user {
 
 namespace {
 
-HWND hwndDesktop = 0;
+struct TreeState {
+  HWND hwndDesktop = 0;
+};
+TreeState& State() { return DesktopPart<TreeState>(); }
 
 // Where the windows that are not topmost begin among top-level siblings.
 std::vector<HWND>::iterator BelowTopmost(std::vector<HWND>& sibs) {
@@ -23,8 +28,11 @@ Wnd* GetWnd(HWND hwnd) { return Handles().Find<Wnd>(hwnd); }
 Wnd* NewWnd() {
   auto owned = std::make_unique<Wnd>();
   Wnd* w = owned.get();
-  w->hwnd = Handles().Add(std::move(owned));
-  return w->hwnd ? w : nullptr;
+  // A table without room deletes the record.
+  const HWND hwnd = Handles().Add(std::move(owned));
+  if (hwnd == 0) return nullptr;
+  w->hwnd = hwnd;
+  return w;
 }
 
 void FreeWnd(HWND hwnd) {
@@ -36,11 +44,11 @@ void FreeWnd(HWND hwnd) {
 
 void FreeAllWnds() {
   Handles().Clear<Wnd>();
-  hwndDesktop = 0;
+  State().hwndDesktop = 0;
 }
 
-HWND DesktopHwnd() { return hwndDesktop; }
-void SetDesktopHwnd(HWND hwnd) { hwndDesktop = hwnd; }
+HWND DesktopHwnd() { return State().hwndDesktop; }
+void SetDesktopHwnd(HWND hwnd) { State().hwndDesktop = hwnd; }
 
 void LinkWnd(Wnd& w, HWND hwndParent) {
   w.hwndParent = hwndParent;
@@ -75,7 +83,7 @@ void LowerWnd(Wnd& w) {
 }
 
 bool IsTopLevel(const Wnd& w) {
-  return w.hwndParent != 0 && w.hwndParent == hwndDesktop;
+  return w.hwndParent != 0 && w.hwndParent == State().hwndDesktop;
 }
 
 HWND TopLevelOf(HWND hwnd) {
@@ -157,7 +165,7 @@ void Collect(const Wnd& w, std::vector<HWND>& out) {
 
 std::vector<HWND> AllWindows() {
   std::vector<HWND> out;
-  if (const Wnd* d = GetWnd(hwndDesktop)) Collect(*d, out);
+  if (const Wnd* d = GetWnd(State().hwndDesktop)) Collect(*d, out);
   return out;
 }
 
