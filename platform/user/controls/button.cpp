@@ -105,6 +105,8 @@ bool InClient(HWND hwnd, LONG lParam) {
   return PtInRect(&rc, MAKEPOINT(lParam));
 }
 
+}  // namespace
+
 LONG ButtonWndProc(HWND hwnd, unsigned msg, WORD wParam, LONG lParam) {
   if (msg == WM_CREATE) {
     user::SetControlData(hwnd, std::make_unique<ButtonState>());
@@ -215,8 +217,6 @@ LONG ButtonWndProc(HWND hwnd, unsigned msg, WORD wParam, LONG lParam) {
   return DefWindowProc(hwnd, msg, wParam, lParam);
 }
 
-}  // namespace
-
 void Click(HWND hwnd) {
   ButtonState* pState = StateOf(hwnd);
   if (!pState) return;
@@ -232,15 +232,6 @@ void Click(HWND hwnd) {
       break;
   }
   Notify(hwnd, BN_CLICKED);
-}
-
-void RegisterButtonClass() {
-  WNDCLASS wc{};
-  wc.style = CS_GLOBALCLASS;
-  wc.lpfnWndProc = ButtonWndProc;
-  wc.hCursor = LoadCursor(0, IDC_ARROW);
-  wc.lpszClassName = "button";
-  RegisterClass(&wc);
 }
 
 }  // namespace wpl::button

@@ -7,8 +7,8 @@
 
 namespace wpl::button {
 
-// Registers the class "button" for every instance of the program.
-void RegisterButtonClass();
+// The class's window procedure.
+LONG ButtonWndProc(HWND hwnd, unsigned msg, WORD wParam, LONG lParam);
 
 // What a click does: an automatic button changes its check, and the parent
 // gets BN_CLICKED.

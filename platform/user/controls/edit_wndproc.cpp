@@ -153,6 +153,8 @@ LONG EditMessage(EditControl& ec, unsigned msg, WORD wParam, LONG lParam) {
   return 0;
 }
 
+}  // namespace
+
 LONG EditWndProc(HWND hwnd, unsigned msg, WORD wParam, LONG lParam) {
   if (msg == WM_CREATE) {
     const auto* cs = static_cast<const CREATESTRUCT*>(FARPTR(lParam));
@@ -220,17 +222,6 @@ LONG EditWndProc(HWND hwnd, unsigned msg, WORD wParam, LONG lParam) {
   if (msg >= EM_GETSEL && msg <= EM_GETFIRSTVISIBLELINE)
     return EditMessage(*ec, msg, wParam, lParam);
   return DefWindowProc(hwnd, msg, wParam, lParam);
-}
-
-}  // namespace
-
-void RegisterEditClass() {
-  WNDCLASS wc{};
-  wc.style = CS_GLOBALCLASS;
-  wc.lpfnWndProc = EditWndProc;
-  wc.hCursor = LoadCursor(0, IDC_IBEAM);
-  wc.lpszClassName = "edit";
-  RegisterClass(&wc);
 }
 
 }  // namespace wpl::edit

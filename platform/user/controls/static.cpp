@@ -102,6 +102,8 @@ void Paint(HWND hwnd, HDC hdc, const StaticState& state) {
   DrawText(hdc, text.c_str(), -1, &rc, TextFormat(style));
 }
 
+}  // namespace
+
 LONG StaticWndProc(HWND hwnd, unsigned msg, WORD wParam, LONG lParam) {
   switch (msg) {
     case WM_CREATE: {
@@ -137,17 +139,6 @@ LONG StaticWndProc(HWND hwnd, unsigned msg, WORD wParam, LONG lParam) {
       return 0;
   }
   return DefWindowProc(hwnd, msg, wParam, lParam);
-}
-
-}  // namespace
-
-void RegisterStaticClass() {
-  WNDCLASS wc{};
-  wc.style = CS_GLOBALCLASS;
-  wc.lpfnWndProc = StaticWndProc;
-  wc.hCursor = LoadCursor(0, IDC_ARROW);
-  wc.lpszClassName = "static";
-  RegisterClass(&wc);
 }
 
 }  // namespace wpl::stat

@@ -2,9 +2,11 @@
 // (word-wrapped), icons, and filled or framed rectangles.
 #pragma once
 
+#include "windows.h"
+
 namespace wpl::stat {
 
-// Registers the class "static" for every instance of the program.
-void RegisterStaticClass();
+// The class's window procedure.
+LONG StaticWndProc(HWND hwnd, unsigned msg, WORD wParam, LONG lParam);
 
 }  // namespace wpl::stat

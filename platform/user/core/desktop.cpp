@@ -8,9 +8,8 @@
 
 #include "user/core/desktop_state.h"
 #include "screen/compositor.h"
+#include "user/core/builtin_classes.h"
 #include "user/core/caret.h"
-#include "user/dialogs/dialog_classes.h"
-#include "user/controls/edit.h"
 #include "user/core/focus.h"
 #include "user/core/input.h"
 #include "user/core/message_queue.h"
@@ -114,8 +113,7 @@ void OpenDesktop(DisplayBackend& b) {
   d->fNcDirty = false;
   d->fSizeMovePending = false;
   SetDesktopHwnd(d->hwnd);
-  dlg::RegisterDialogClasses();
-  edit::RegisterEditClass();
+  RegisterBuiltinClasses();
 }
 
 void CloseDesktop() {

@@ -4,7 +4,6 @@
 
 #include "user/menus/menu_draw.h"
 #include "user/menus/menu_table.h"
-#include "user/core/window_class.h"
 #include "user/core/window_internal.h"
 
 namespace wpl::menu {
@@ -19,6 +18,8 @@ struct PopupData : user::ControlData {
 PopupData* DataOf(HWND hwnd) {
   return dynamic_cast<PopupData*>(user::GetControlData(hwnd));
 }
+
+}  // namespace
 
 LONG PopupWndProc(HWND hwnd, unsigned msg, WORD wParam, LONG lParam) {
   switch (msg) {
@@ -40,22 +41,8 @@ LONG PopupWndProc(HWND hwnd, unsigned msg, WORD wParam, LONG lParam) {
   }
 }
 
-// Every desktop starts without classes, so the class is registered on the
-// first popup of each.
-bool EnsureClass() {
-  if (user::FindClass(kPopupClass) != nullptr) return true;
-  WNDCLASS wc{};
-  wc.style = CS_SAVEBITS;
-  wc.lpfnWndProc = PopupWndProc;
-  wc.lpszClassName = kPopupClass;
-  return RegisterClass(&wc) != FALSE;
-}
-
-}  // namespace
-
 HWND OpenPopupWindow(HWND hwndOwner, HMENU hMenu, const PopupLayout& layout,
                      POINT ptScreen) {
-  if (!EnsureClass()) return 0;
   HWND hwnd =
       CreateWindow(kPopupClass, "", WS_POPUP, ptScreen.x, ptScreen.y,
                    layout.size.cx, layout.size.cy, hwndOwner, 0, 0, nullptr);

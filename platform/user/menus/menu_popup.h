@@ -8,8 +8,9 @@
 
 namespace wpl::menu {
 
-// The class of popup menu windows.
+// The class of popup menu windows, and its window procedure.
 constexpr const char* kPopupClass = "#32768";
+LONG PopupWndProc(HWND hwnd, unsigned msg, WORD wParam, LONG lParam);
 
 // Opens the window of hMenu, laid out as `layout`, with its top left at
 // ptScreen, owned by hwndOwner.  0 when it cannot be made.
