@@ -15,8 +15,8 @@ constexpr std::array<std::string_view, 6> kKnownNames = {
     "WPL_DISPLAY", "WPL_SCREEN", "WPL_FONT",
     "WPL_COM1",    "WPL_COM2",   "WPL_PROBE"};
 
-// Big enough for any dialog the program shows, small enough that a typo
-// cannot ask for gigabytes of framebuffer.
+// Room for a small dialog at least, and little enough that a typo cannot ask
+// for gigabytes of framebuffer.
 constexpr int kMinScreenSide = 320;
 constexpr int kMaxScreenSide = 8192;
 

@@ -8,7 +8,7 @@
 // modal loops (menus, dialogs, message boxes) too.
 //
 //   auto result = wpl::headless::Run(WinMain, [](wpl::headless::Driver& d) {
-//     HWND hwnd = d.FindWindow("Zov1", nullptr);
+//     HWND hwnd = d.FindWindow("MainClass", nullptr);
 //     d.ClickClient(hwnd, 10, 10);
 //     d.Key(VK_F4, 0);
 //   });

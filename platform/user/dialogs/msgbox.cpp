@@ -146,8 +146,8 @@ dlg::DialogLayout LayoutFor(LPCSTR lpText, LPCSTR lpCaption, WORD type) {
 }  // namespace wpl::msgbox
 
 // The box is owned by the top-level window of hWndParent; it works without
-// one, and with one that is hidden, as at start-up before the main window
-// shows.  0 when the box could not be made.
+// one, and with one that is hidden (a program's start-up, before its main
+// window shows).  0 when the box could not be made.
 int MessageBox(HWND hWndParent, LPCSTR lpText, LPCSTR lpCaption, WORD wType) {
   using namespace wpl;
   int result = dlg::RunModalDialog(
