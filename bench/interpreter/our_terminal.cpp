@@ -1,7 +1,7 @@
 #include "our_terminal.h"
 
-#include "wpl/surface_dc.h"
 #include "terminal/termscreen.h"
+#include "wpl/surface_dc.h"
 
 namespace zovbench {
 

@@ -11,8 +11,8 @@
 #include "fuzz/finding.h"
 #include "res/res_file.h"
 #include "res/resources.h"
-#include "user/dialogs/dialog_template.h"
 #include "user/core/icon_image.h"
+#include "user/dialogs/dialog_template.h"
 #include "user/menus/menu_template.h"
 
 namespace {

@@ -12,9 +12,9 @@
 #include <mutex>
 #include <thread>
 
-#include "screen/headless.h"
 #include "gdi/gdi_internal.h"
 #include "res/resources.h"
+#include "screen/headless.h"
 #include "user/core/desktop.h"
 #include "wpl/headless.h"
 

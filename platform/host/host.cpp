@@ -10,11 +10,11 @@
 #include <string>
 #include <vector>
 
-#include "screen/headless.h"
 #include "host/probe.h"
-#include "screen/sdl_backend.h"
 #include "host/settings.h"
 #include "res/resources.h"
+#include "screen/headless.h"
+#include "screen/sdl_backend.h"
 #include "user/core/desktop.h"
 
 extern char** environ;

@@ -9,8 +9,8 @@
 #include <cerrno>
 #include <cstring>
 
-#include "host/probe_tree.h"
 #include "gdi/gdi_internal.h"
+#include "host/probe_tree.h"
 #include "user/core/desktop.h"
 
 namespace wpl {

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "screen/backend.h"
-#include "wpl/surface.h"
 #include "windows.h"
+#include "wpl/surface.h"
 
 namespace wpl {
 

@@ -8,9 +8,9 @@
 #include <chrono>
 #include <string>
 
-#include "wpl/surface_dc.h"
 #include "program_session.h"
 #include "wait.h"
+#include "wpl/surface_dc.h"
 
 namespace {
 

@@ -14,8 +14,8 @@
 #include "app/zov1ids.h"
 #include "headless_test.h"
 #include "leak_check.h"
-#include "wpl/linked_resources.h"
 #include "terminal/termscreen.h"
+#include "wpl/linked_resources.h"
 
 namespace zovtest {
 

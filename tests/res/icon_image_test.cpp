@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "wpl/linked_resources.h"
 #include "res/resources.h"
 #include "user/core/icon_image.h"
+#include "wpl/linked_resources.h"
 
 namespace {
 

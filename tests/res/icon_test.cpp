@@ -2,11 +2,11 @@
 // a memory surface.
 #include <gtest/gtest.h>
 
-#include "wpl/surface_dc.h"
-#include "wpl/surface.h"
-#include "wpl/linked_resources.h"
 #include "res/resources.h"
 #include "windows.h"
+#include "wpl/linked_resources.h"
+#include "wpl/surface.h"
+#include "wpl/surface_dc.h"
 
 namespace {
 

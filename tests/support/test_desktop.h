@@ -2,10 +2,10 @@
 // class, and the resources linked into the test.
 #pragma once
 
-#include "wpl/linked_resources.h"
 #include "headless_test.h"
 #include "windows.h"
 #include "wpl/headless.h"
+#include "wpl/linked_resources.h"
 
 namespace zovtest {
 

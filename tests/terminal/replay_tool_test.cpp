@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "wpl/surface_dc.h"
 #include "headless_terminal.h"
+#include "wpl/surface_dc.h"
 
 namespace {
 

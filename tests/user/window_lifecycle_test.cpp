@@ -3,10 +3,10 @@
 #include <cstring>
 
 #include "headless_test.h"
-#include "wpl/linked_resources.h"
 #include "test_windows.h"
-#include "user/menus/menu_internal.h"
 #include "user/core/window_internal.h"
+#include "user/menus/menu_internal.h"
+#include "wpl/linked_resources.h"
 
 using namespace usertest;
 using wpl::headless::Driver;

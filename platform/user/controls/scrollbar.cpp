@@ -4,10 +4,10 @@
 #include <algorithm>
 #include <unordered_map>
 
-#include "user/core/desktop_state.h"
-#include "user/core/message_kinds.h"
 #include "user/controls/scrollbar_internal.h"
 #include "user/controls/scrollbar_layout.h"
+#include "user/core/desktop_state.h"
+#include "user/core/message_kinds.h"
 #include "user/core/solid_fill.h"
 #include "user/core/window_internal.h"
 

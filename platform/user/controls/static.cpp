@@ -5,8 +5,8 @@
 #include <memory>
 #include <string>
 
-#include "user/core/solid_fill.h"
 #include "user/controls/static.h"
+#include "user/core/solid_fill.h"
 #include "user/core/window_internal.h"
 #include "windows.h"
 

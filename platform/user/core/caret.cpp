@@ -2,8 +2,8 @@
 
 #include <optional>
 
-#include "user/core/desktop_state.h"
 #include "gdi/gdi_internal.h"
+#include "user/core/desktop_state.h"
 #include "user/core/message_queue.h"
 #include "user/core/wnd.h"
 

@@ -1,15 +1,15 @@
 // DefWindowProc: what a window does with the messages its procedure leaves
 // to the system.
 
+#include "user/controls/scrollbar_internal.h"
 #include "user/core/desktop_state.h"
 #include "user/core/focus.h"
-#include "user/menus/menu_internal.h"
 #include "user/core/movesize.h"
 #include "user/core/nonclient.h"
-#include "user/controls/scrollbar_internal.h"
+#include "user/core/text_buffer.h"
 #include "user/core/window_pos.h"
 #include "user/core/wnd.h"
-#include "user/core/text_buffer.h"
+#include "user/menus/menu_internal.h"
 
 namespace wpl::user {
 

@@ -6,17 +6,17 @@
 #include <cstdlib>
 #include <memory>
 
-#include "user/core/desktop_state.h"
 #include "screen/compositor.h"
+#include "user/controls/scrollbar_internal.h"
 #include "user/core/builtin_classes.h"
 #include "user/core/caret.h"
+#include "user/core/desktop_state.h"
 #include "user/core/focus.h"
 #include "user/core/input.h"
 #include "user/core/message_queue.h"
 #include "user/core/movesize.h"
 #include "user/core/nonclient.h"
 #include "user/core/paint.h"
-#include "user/controls/scrollbar_internal.h"
 #include "user/core/session.h"
 #include "user/core/timer.h"
 #include "user/core/window_pos.h"

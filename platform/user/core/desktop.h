@@ -6,9 +6,9 @@
 #include <functional>
 
 #include "screen/backend.h"
-#include "wpl/surface.h"
 #include "windows.h"
 #include "wpl/host.h"
+#include "wpl/surface.h"
 
 namespace wpl::user {
 

@@ -4,11 +4,11 @@
 #include <map>
 #include <string>
 
-#include "wpl/surface.h"
 #include "res/resources.h"
 #include "user/core/icon_image.h"
 #include "user/core/icon_system.h"
 #include "windows.h"
+#include "wpl/surface.h"
 
 namespace {
 

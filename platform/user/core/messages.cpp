@@ -5,9 +5,9 @@
 #include <deque>
 #include <optional>
 
-#include "user/core/desktop_state.h"
 #include "user/core/caret.h"
 #include "user/core/desktop.h"
+#include "user/core/desktop_state.h"
 #include "user/core/input.h"
 #include "user/core/message_queue.h"
 #include "user/core/paint.h"

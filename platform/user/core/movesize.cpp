@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <optional>
 
-#include "user/core/desktop_state.h"
 #include "gdi/gdi_internal.h"
+#include "user/core/desktop_state.h"
 #include "user/core/message_kinds.h"
 #include "user/core/nonclient.h"
 #include "user/core/wnd.h"

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "gdi/gdi_internal.h"
-#include "user/menus/menu_internal.h"
 #include "user/controls/scrollbar_internal.h"
+#include "user/menus/menu_internal.h"
 
 namespace wpl::user {
 

@@ -1,13 +1,13 @@
 // CreateWindow and DestroyWindow.
 #include <algorithm>
 
+#include "user/controls/scrollbar_internal.h"
 #include "user/core/caret.h"
 #include "user/core/focus.h"
 #include "user/core/input.h"
 #include "user/core/message_queue.h"
 #include "user/core/nonclient.h"
 #include "user/core/paint.h"
-#include "user/controls/scrollbar_internal.h"
 #include "user/core/timer.h"
 #include "user/core/window_pos.h"
 #include "user/core/wnd.h"

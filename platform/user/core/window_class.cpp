@@ -1,7 +1,7 @@
-#include "user/core/window_class.h"
-#include "user/core/desktop_state.h"
 #include "res/resources.h"
+#include "user/core/desktop_state.h"
 #include "user/core/text_buffer.h"
+#include "user/core/window_class.h"
 #include "user/core/window_internal.h"
 
 #include <strings.h>

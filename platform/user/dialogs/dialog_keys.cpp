@@ -2,8 +2,8 @@
 // Enter and Esc choose the default and the Cancel button, a letter chooses
 // the control it marks; and the default button's border follows the focus.
 #include "user/controls/button.h"
-#include "user/dialogs/dialog_manager.h"
 #include "user/core/mnemonic.h"
+#include "user/dialogs/dialog_manager.h"
 
 namespace wpl::dlg {
 namespace {

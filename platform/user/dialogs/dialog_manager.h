@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "user/core/window_internal.h"
 #include "user/dialogs/dialog_nav.h"
 #include "user/dialogs/dialog_units.h"
-#include "user/core/window_internal.h"
 #include "windows.h"
 
 namespace wpl::dlg {

@@ -1,8 +1,8 @@
 // The menu functions of windows.h that build, change and read menus.
 #include <optional>
 
-#include "user/menus/menu_table.h"
 #include "user/core/text_buffer.h"
+#include "user/menus/menu_table.h"
 #include "windows.h"
 
 using wpl::menu::FindItem;

@@ -1,11 +1,11 @@
 // The menu bar of a window: its height and drawing for the non-client area,
 // and the windows.h calls that set, get and redraw it.
+#include "user/core/window_internal.h"
 #include "user/menus/menu_draw.h"
 #include "user/menus/menu_internal.h"
 #include "user/menus/menu_layout.h"
 #include "user/menus/menu_table.h"
 #include "user/menus/menu_tracker.h"
-#include "user/core/window_internal.h"
 
 namespace wpl::menu {
 

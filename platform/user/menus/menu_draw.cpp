@@ -1,8 +1,8 @@
 #include "user/menus/menu_draw.h"
 
 #include "gdi/gdi_internal.h"
-#include "user/menus/menu_label.h"
 #include "user/core/solid_fill.h"
+#include "user/menus/menu_label.h"
 
 namespace wpl::menu {
 namespace {

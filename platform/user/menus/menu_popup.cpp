@@ -2,9 +2,9 @@
 
 #include <memory>
 
+#include "user/core/window_internal.h"
 #include "user/menus/menu_draw.h"
 #include "user/menus/menu_table.h"
-#include "user/core/window_internal.h"
 
 namespace wpl::menu {
 namespace {

@@ -1,7 +1,7 @@
 #include "user/menus/menu_system.h"
 
-#include "user/menus/menu_table.h"
 #include "user/core/window_internal.h"
+#include "user/menus/menu_table.h"
 
 namespace wpl::menu {
 namespace {

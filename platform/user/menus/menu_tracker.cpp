@@ -3,6 +3,8 @@
 #include <optional>
 #include <vector>
 
+#include "user/core/message_kinds.h"
+#include "user/core/window_internal.h"
 #include "user/menus/menu_draw.h"
 #include "user/menus/menu_internal.h"
 #include "user/menus/menu_label.h"
@@ -10,8 +12,6 @@
 #include "user/menus/menu_popup.h"
 #include "user/menus/menu_system.h"
 #include "user/menus/menu_table.h"
-#include "user/core/message_kinds.h"
-#include "user/core/window_internal.h"
 
 namespace wpl::menu {
 namespace {

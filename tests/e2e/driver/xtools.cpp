@@ -7,8 +7,8 @@
 
 #include <cstdio>
 
-#include "wpl/surface_dc.h"
 #include "process.h"
+#include "wpl/surface_dc.h"
 
 namespace e2e {
 namespace {
