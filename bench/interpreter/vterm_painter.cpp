@@ -2,35 +2,14 @@
 
 #include <algorithm>
 
-#include "app/fontmeasure.h"
 #include "app/globals.h"
-#include "gdi/gdi_internal.h"
 
 namespace zovbench {
 
-VTermPainter::VTermPainter(const VTermScreen* screen) : screen_(screen) {
-  HDC hdc = CreateCompatibleDC(0);
-  if (!hdc) return;
-  MeasureSystemFont(hdc);
-  const int cx = 2 * xMargin + kCols * cxChar;
-  const int cy = 2 * yMargin + kRows * cyLine;
-  hbm_ = CreateBitmap(cx, cy, 1, 32, nullptr);
-  if (!hbm_) {
-    DeleteDC(hdc);
-    return;
-  }
-  hdc_ = hdc;
-  hbmOld_ = SelectObject(hdc_, hbm_);
-  PatBlt(hdc_, 0, 0, cx, cy, WHITENESS);
+VTermPainter::VTermPainter(const VTermScreen* screen)
+    : screen_(screen), hdc_(bitmap_.Dc()) {
   crText_ = GetTextColor(hdc_);
   crBk_ = GetBkColor(hdc_);
-}
-
-VTermPainter::~VTermPainter() {
-  if (!hdc_) return;
-  SelectObject(hdc_, hbmOld_);
-  DeleteObject(hbm_);
-  DeleteDC(hdc_);
 }
 
 void VTermPainter::Draw(int row, int startCol, int endCol) {
@@ -83,10 +62,6 @@ void VTermPainter::DrawMarked() {
     Draw(row, markFrom_[row], markTo_[row]);
     markFrom_[row] = markTo_[row] = 0;
   }
-}
-
-const wpl::Surface& VTermPainter::Pixels() const {
-  return *wpl::gdi::DCSurface(hdc_);
 }
 
 }  // namespace zovbench

@@ -9,6 +9,7 @@
 #include <windows.h>
 
 #include "gdi/surface.h"
+#include "terminal_bitmap.h"
 
 namespace zovbench {
 
@@ -25,11 +26,8 @@ class VTermPainter {
   static constexpr int kCols = 80;
 
   explicit VTermPainter(const VTermScreen* screen);
-  ~VTermPainter();
-  VTermPainter(const VTermPainter&) = delete;
-  VTermPainter& operator=(const VTermPainter&) = delete;
 
-  bool IsOpen() const { return hdc_ != 0; }
+  bool IsOpen() const { return bitmap_.IsOpen(); }
 
   // Draws the cells [startCol, endCol) of `row` from the screen.
   void Draw(int row, int startCol, int endCol);
@@ -41,13 +39,12 @@ class VTermPainter {
   void Mark(int startRow, int endRow, int startCol, int endCol);
   void DrawMarked();
 
-  const wpl::Surface& Pixels() const;
+  const wpl::Surface& Pixels() const { return bitmap_.Pixels(); }
 
  private:
   const VTermScreen* screen_;
-  HDC hdc_ = 0;
-  HBITMAP hbm_ = 0;
-  HANDLE hbmOld_ = 0;
+  TerminalBitmap bitmap_;
+  HDC hdc_;
   COLORREF crText_ = 0;
   COLORREF crBk_ = 0;
   // Per row, the marked columns [markFrom_, markTo_); empty when equal.

@@ -10,41 +10,26 @@
 #include <cstdint>
 #include <cstring>
 
-#include "app/fontmeasure.h"
 #include "app/globals.h"
 #include "fuzz/finding.h"
-#include "gdi/gdi_internal.h"
 #include "terminal/termscreen.h"
+#include "terminal_bitmap.h"
 
 namespace {
 
 constexpr size_t kHeader = 7;
 
-struct Canvas {
-  HDC hdc = 0;
-  HBITMAP hbm = 0;
-  int cx = 0, cy = 0;
-
-  void Make() {
-    hdc = CreateCompatibleDC(0);
-    MeasureSystemFont(hdc);
-    cx = 2 * xMargin + SCREEN_COLS * cxChar;
-    cy = 2 * yMargin + SCREEN_ROWS * cyLine;
-    hbm = CreateBitmap(cx, cy, 1, 32, nullptr);
-    if (!hdc || !hbm) Finding("no memory DC");
-    SelectObject(hdc, hbm);
-  }
-
-  // Stripes across and down, so that a cell drawn that should not be, or
-  // not drawn that should, shows.
-  void Start(COLORREF crText, COLORREF crBack) {
-    PatBlt(hdc, 0, 0, cx, cy, WHITENESS);
-    for (int y = 0; y < cy; y += 3) PatBlt(hdc, 0, y, cx, 1, DSTINVERT);
-    for (int x = 0; x < cx; x += 5) PatBlt(hdc, x, 0, 1, cy, DSTINVERT);
-    SetTextColor(hdc, crText);
-    SetBkColor(hdc, crBack);
-  }
-};
+// Stripes across and down, so that a cell drawn that should not be, or not
+// drawn that should, shows.
+void Start(const TerminalBitmap& canvas, COLORREF crText, COLORREF crBack) {
+  const HDC hdc = canvas.Dc();
+  const int cx = canvas.Pixels().cx, cy = canvas.Pixels().cy;
+  PatBlt(hdc, 0, 0, cx, cy, WHITENESS);
+  for (int y = 0; y < cy; y += 3) PatBlt(hdc, 0, y, cx, 1, DSTINVERT);
+  for (int x = 0; x < cx; x += 5) PatBlt(hdc, x, 0, 1, cy, DSTINVERT);
+  SetTextColor(hdc, crText);
+  SetBkColor(hdc, crBack);
+}
 
 struct Model {
   char achScreen[SCREEN_ROWS][SCREEN_COLS + 1];
@@ -67,7 +52,8 @@ struct Model {
   }
 };
 
-Canvas atOnce, batched;
+TerminalBitmap* pAtOnce;
+TerminalBitmap* pBatched;
 
 // The lengths of the batches, from a generator seeded by the input.
 class Lengths {
@@ -88,8 +74,9 @@ class Lengths {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  atOnce.Make();
-  batched.Make();
+  pAtOnce = new TerminalBitmap;
+  pBatched = new TerminalBitmap;
+  if (!pAtOnce->IsOpen() || !pBatched->IsOpen()) Finding("no memory DC");
   return 0;
 }
 
@@ -103,18 +90,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   // At once: the interpreter outside a batch, with the colours a batch
   // would take, and put back to normal at the end as a batch's end does.
-  atOnce.Start(crTextIn, crBackIn);
+  Start(*pAtOnce, crTextIn, crBackIn);
   TermResetScreen();
-  hdcTerm = atOnce.hdc;
+  hdcTerm = pAtOnce->Dc();
   crText = crTextIn;
   crBk = crBackIn;
   for (size_t i = 0; i < n; i++) TermProcessChar((BYTE)(bytes[i] & 0x7F));
   if (fReverse) TermNormalColors();
   const Model expected = Model::Now();
 
-  batched.Start(crTextIn, crBackIn);
+  Start(*pBatched, crTextIn, crBackIn);
   TermResetScreen();
-  hdcTerm = batched.hdc;
+  hdcTerm = pBatched->Dc();
   Lengths lengths(most, static_cast<uint32_t>(size) * 2654435761u + data[0]);
   for (size_t at = 0; at < n;) {
     const size_t end = std::min(n, at + lengths.Next());
@@ -125,12 +112,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   hdcTerm = 0;
 
   if (!(Model::Now() == expected)) Finding("the screen models differ");
-  if (GetTextColor(batched.hdc) != GetTextColor(atOnce.hdc) ||
-      GetBkColor(batched.hdc) != GetBkColor(atOnce.hdc)) {
+  if (GetTextColor(pBatched->Dc()) != GetTextColor(pAtOnce->Dc()) ||
+      GetBkColor(pBatched->Dc()) != GetBkColor(pAtOnce->Dc())) {
     Finding("the contexts' colours differ");
   }
-  const wpl::Surface& a = *wpl::gdi::DCSurface(atOnce.hdc);
-  const wpl::Surface& b = *wpl::gdi::DCSurface(batched.hdc);
+  const wpl::Surface& a = pAtOnce->Pixels();
+  const wpl::Surface& b = pBatched->Pixels();
   if (std::memcmp(a.px.data(), b.px.data(), a.px.size() * sizeof a.px[0]) == 0)
     return 0;
   for (size_t i = 0; i < a.px.size(); i++) {
