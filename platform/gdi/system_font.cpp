@@ -4,7 +4,7 @@
 #include <iostream>
 
 #include "gdi/font_files.h"
-#include "kernel/report.h"
+#include "report/report.h"
 
 namespace wpl::gdi {
 

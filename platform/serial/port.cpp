@@ -13,7 +13,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "kernel/report.h"
+#include "report/report.h"
 #include "serial/devices.h"
 #include "serial/seam.h"
 #include "serial/termios_dcb.h"

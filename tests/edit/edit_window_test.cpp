@@ -10,8 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "user/scrollbar_layout.h"
-#include "user/window_internal.h"
+#include "headless_test.h"
+#include "user/controls/scrollbar_layout.h"
+#include "user/core/window_internal.h"
 #include "windows.h"
 #include "wpl/headless.h"
 
@@ -91,28 +92,30 @@ struct Fixture {
 void WithEdit(DWORD style, int cx, int cy,
               const std::function<void(Fixture&)>& body) {
   notes.clear();
-  auto result = wpl::headless::Run(wpl::headless::MessageLoop, [&](Driver& d) {
-    WNDCLASS wc{};
-    wc.lpfnWndProc = ParentProc;
-    wc.hInstance = 1;
-    wc.hbrBackground = GetStockObject(WHITE_BRUSH);
-    wc.lpszClassName = "EditTestParent";
-    ASSERT_TRUE(RegisterClass(&wc));
-    HWND hwndParent =
-        CreateWindow("EditTestParent", "Edit test", WS_OVERLAPPEDWINDOW, 20, 20,
-                     cx + 60, cy + 100, 0, 0, 1, nullptr);
-    ShowWindow(hwndParent, SW_SHOWNORMAL);
-    HWND hwndEdit = CreateWindow("edit", "", WS_CHILD | WS_VISIBLE | style, 10,
-                                 10, cx, cy, hwndParent, kEditId, 1, nullptr);
-    ASSERT_NE(hwndEdit, 0);
-    SetFocus(hwndEdit);
-    d.Settle();
-    notes.clear();
-    Fixture f{d, hwndParent, hwndEdit};
-    body(f);
-    DestroyWindow(hwndParent);
-    d.Settle();
-  });
+  auto result =
+      zovtest::RunHeadless(wpl::headless::MessageLoop, [&](Driver& d) {
+        WNDCLASS wc{};
+        wc.lpfnWndProc = ParentProc;
+        wc.hInstance = 1;
+        wc.hbrBackground = GetStockObject(WHITE_BRUSH);
+        wc.lpszClassName = "EditTestParent";
+        ASSERT_TRUE(RegisterClass(&wc));
+        HWND hwndParent =
+            CreateWindow("EditTestParent", "Edit test", WS_OVERLAPPEDWINDOW, 20,
+                         20, cx + 60, cy + 100, 0, 0, 1, nullptr);
+        ShowWindow(hwndParent, SW_SHOWNORMAL);
+        HWND hwndEdit =
+            CreateWindow("edit", "", WS_CHILD | WS_VISIBLE | style, 10, 10, cx,
+                         cy, hwndParent, kEditId, 1, nullptr);
+        ASSERT_NE(hwndEdit, 0);
+        SetFocus(hwndEdit);
+        d.Settle();
+        notes.clear();
+        Fixture f{d, hwndParent, hwndEdit};
+        body(f);
+        DestroyWindow(hwndParent);
+        d.Settle();
+      });
   EXPECT_EQ(result.outcome, wpl::headless::Outcome::Returned)
       << result.openWindows;
 }
@@ -498,6 +501,39 @@ TEST(EditWindow, ScrollBarClicks) {
       int now = fVert ? f.FirstLine() : GetScrollPos(f.hwndEdit, SB_HORZ);
       EXPECT_EQ(now, c.after);
       EXPECT_EQ(GetScrollPos(f.hwndEdit, c.nBar), c.after);
+    }
+  });
+}
+
+// Quick clicks come as double clicks; each must scroll as a press does.
+TEST(EditWindow, QuickClicksOnAScrollBarEachScroll) {
+  WithEdit(kViewer, 400, 300, [&](Fixture& f) {
+    std::string text = NumberedLines(300);
+    text.insert(0, std::string(200, 'w'));
+    SetWindowText(f.hwndEdit, text.c_str());
+    int page = f.VisibleLines();
+    struct Case {
+      const char* name;
+      int nBar;
+      int along;  // from the bar's start; negative from its end
+      int step;
+    } cases[] = {
+        {"down arrow", SB_VERT, -8, 1},
+        {"page down", SB_VERT, -20, page},
+        {"right arrow", SB_HORZ, -8, 1},
+    };
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.name);
+      f.Send(EM_LINESCROLL, 0, MAKELONG(-32768, -32768));
+      RECT rc = f.Bar(c.nBar);
+      bool fVert = c.nBar == SB_VERT;
+      int x = fVert ? (rc.left + rc.right) / 2 : rc.right + c.along;
+      int y = fVert ? rc.bottom + c.along : (rc.top + rc.bottom) / 2;
+      for (int i = 0; i < 6; ++i) {
+        f.d.Click(x, y);
+        f.d.AdvanceClock(150);
+      }
+      EXPECT_EQ(GetScrollPos(f.hwndEdit, c.nBar), 6 * c.step);
     }
   });
 }

@@ -1,0 +1,28 @@
+// The platform settings a run starts with, read from WPL_ environment
+// variables.  The font (WPL_FONT) and the serial devices (WPL_COM1,
+// WPL_COM2) are read by GDI and the serial functions themselves; here they
+// only count as known names.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace wpl {
+
+enum class DisplayKind { Sdl, Headless };
+
+struct Settings {
+  DisplayKind display = DisplayKind::Sdl;
+  int cxScreen = 1024;
+  int cyScreen = 768;
+  int scale = 0;  // the screen's whole multiple in the host window; 0: auto
+  std::string probePath;  // empty: no probe interface
+};
+
+// Reads the settings from an environ-style array.  Every unusable value or
+// unknown WPL_ name adds one line to *pProblems; the setting keeps its
+// default.
+Settings ReadSettings(const char* const* envp,
+                      std::vector<std::string>* pProblems);
+
+}  // namespace wpl
