@@ -8,6 +8,8 @@
 //   peers_bench [--rounds=N] [--flood-mb=N] [--idle-seconds=S] [--keys=N]
 //   peers_bench --self-check   one short round; fails unless every
 //                              terminal ran and showed the last screen
+//   peers_bench --record=FILE  only writes the host output to FILE, for
+//                              profiling a terminal on it
 #include <unistd.h>
 
 #include <algorithm>
@@ -37,6 +39,7 @@ struct Options {
   double floodMb = 20;
   peers::Settings settings{5, 15};
   bool selfCheck = false;
+  std::string recordPath;
 };
 
 bool ParseOptions(int argc, char** argv, Options& o) {
@@ -55,8 +58,10 @@ bool ParseOptions(int argc, char** argv, Options& o) {
       o.settings.idleSeconds = std::max(0.1, std::atof(v));
     } else if (const char* v = value("--keys")) {
       o.settings.keyPresses = std::max(1, std::atoi(v));
+    } else if (const char* v = value("--record")) {
+      o.recordPath = v;
     } else if (std::strcmp(arg, "--self-check") == 0) {
-      o = Options{1, 0.25, {0.5, 3}, true};
+      o = Options{1, 0.25, {0.5, 3}, true, o.recordPath};
     } else if (std::strncmp(arg, "--benchmark_", 12) != 0) {
       // scripts/bench.sh hands every benchmark the same arguments; those of
       // the benchmark library mean nothing here.
@@ -215,6 +220,19 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "peers_bench: the screen model's last screen: %s\n",
                  why.c_str());
     return 1;
+  }
+  if (!options.recordPath.empty()) {
+    FILE* out = std::fopen(options.recordPath.c_str(), "wb");
+    const bool written =
+        out && std::fwrite(hostOutput.data(), 1, hostOutput.size(), out) ==
+                   hostOutput.size();
+    if (out) std::fclose(out);
+    if (!written) {
+      std::fprintf(stderr, "peers_bench: cannot write %s\n",
+                   options.recordPath.c_str());
+      return 1;
+    }
+    return 0;
   }
   const peers::Paths paths{ZOV1_PATH, SAMPLES_DIR, RELAY_PATH};
   std::printf(
