@@ -10,12 +10,14 @@
 //                              terminal ran and showed the last screen
 //   peers_bench --record=FILE  only writes the host output to FILE, for
 //                              profiling a terminal on it
+#include <poll.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <string>
@@ -99,6 +101,20 @@ double Median(std::vector<double> v) {
   return v[v.size() / 2];
 }
 
+// What ten wake-ups a second that do nothing cost this benchmark's own
+// thread, in % of a core: the floor under any idle figure on this machine.
+double IdleFloorPercent(double seconds) {
+  auto cpu = [] {
+    std::ifstream in("/proc/thread-self/schedstat");
+    double ns = 0;
+    in >> ns;
+    return ns * 1e-9;
+  };
+  const double cpu0 = cpu();
+  for (int tick = 0; tick < int(seconds * 10); tick++) poll(nullptr, 0, 100);
+  return (cpu() - cpu0) / seconds * 100;
+}
+
 // Every round's figures of every terminal that ran.
 using Results = std::vector<std::map<Terminal, Figures>>;
 
@@ -150,7 +166,7 @@ void PrintTable(const Results& results) {
 
 // The goals, each judged on the median of the rounds; how many were missed
 // or could not be measured.
-int PrintGoals(const Results& results) {
+int PrintGoals(const Results& results, const std::vector<double>& floor) {
   struct Goal {
     const char* label;
     std::function<std::vector<double>()> values;
@@ -194,6 +210,9 @@ int PrintGoals(const Results& results) {
                 median, g.unit, Range(v, "%.3g").c_str(), g.atMost, g.unit,
                 met ? "met" : "MISSED");
   }
+  std::printf(
+      "  (ten wake-ups a second that do nothing cost %s%% of a core here)\n",
+      Range(floor, "%.3g").c_str());
   return missed;
 }
 
@@ -242,8 +261,10 @@ int main(int argc, char** argv) {
       options.settings.keyPresses);
 
   Results results(size_t(options.rounds));
+  std::vector<double> floor;
   int failures = 0;
   for (int round = 0; round < options.rounds; round++) {
+    floor.push_back(IdleFloorPercent(options.settings.idleSeconds));
     // Each round starts with another terminal, so that none always comes
     // first after the machine's other work.
     for (int i = 0; i < 3; i++) {
@@ -267,6 +288,6 @@ int main(int argc, char** argv) {
     }
   }
   PrintTable(results);
-  PrintGoals(results);
+  PrintGoals(results, floor);
   return options.selfCheck && failures > 0 ? 1 : 0;
 }
