@@ -118,7 +118,10 @@ class Side {
   virtual bool TakeFlood(std::string& why) = 0;
   // Checks the last screen beyond what the picture shows.
   virtual bool CheckMore(const wpl::Surface&, std::string&) { return true; }
-  virtual void End() = 0;
+  void End() {
+    process_->Signal(SIGTERM);
+    process_->WaitExit(kWaitMs);
+  }
 
   pid_t Pid() const { return process_->Pid(); }
   int HostFd() const { return hostFd_; }
@@ -245,11 +248,6 @@ class OursSide : public Side {
     return true;
   }
 
-  void End() override {
-    process_->Signal(SIGTERM);
-    process_->WaitExit(kWaitMs);
-  }
-
  private:
   std::optional<e2e::Json> WaitFor(std::string_view cls,
                                    std::string_view text) {
@@ -334,11 +332,6 @@ class PeerSide : public Side {
       return false;
     }
     return true;
-  }
-
-  void End() override {
-    process_->Signal(SIGTERM);
-    process_->WaitExit(kWaitMs);
   }
 
  private:

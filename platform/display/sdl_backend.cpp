@@ -35,6 +35,23 @@ bool HasDisplayVariable() {
   return set("DISPLAY") || set("WAYLAND_DISPLAY") || set("SDL_VIDEODRIVER");
 }
 
+// SDL asks for the session bus as it starts (for the screensaver and input
+// methods).  When no bus can be found, libdbus goes looking by starting
+// dbus-launch, a fork and a search along PATH that took 5-40 ms of the
+// start-up and would leave a new bus daemon behind where dbus-launch is
+// installed.  A bus named in the environment or at the user's runtime
+// folder is used as before.
+void SkipBusAutolaunch() {
+  const char* address = std::getenv("DBUS_SESSION_BUS_ADDRESS");
+  if (address && *address) return;
+  const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+  if (runtime && *runtime &&
+      access((std::string(runtime) + "/bus").c_str(), F_OK) == 0) {
+    return;
+  }
+  setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 1);
+}
+
 int MouseButton(Uint8 sdlButton) {
   switch (sdlButton) {
     case SDL_BUTTON_LEFT:
@@ -107,6 +124,7 @@ bool SdlBackend::Start(const char* title, std::string* pError) {
   // Before SDL_Init: SDL keeps the handler it finds and puts it back as it
   // shuts down, which is when a late wake-up error arrives.
   IgnoreLateWakeUpErrors();
+  SkipBusAutolaunch();
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
     *pError = std::string("cannot open the display: ") + SDL_GetError();
     return false;
