@@ -435,12 +435,16 @@ bool RunSession(Terminal terminal, const Paths& paths, const Settings& settings,
   figures.floodNsPerByte =
       (CpuSeconds(side->Pid()) - flood0) / double(hostOutput.size()) * 1e9;
 
-  wpl::Surface picture;
-  if (!x->Grab(side->Screen(), picture)) {
+  // A terminal held off the processor by the machine's other work may
+  // paint after it looked idle: the last screen has a while to show.
+  std::optional<Cells> cells;
+  const Clock::time_point shown0 = Clock::now();
+  while (!cells && MsSince(shown0) < kWaitMs) {
+    wpl::Surface picture;
     why = "no picture of the terminal";
-    return false;
+    if (x->Grab(side->Screen(), picture)) cells = ReadLastScreen(picture, why);
+    if (!cells) SleepMs(50);
   }
-  std::optional<Cells> cells = ReadLastScreen(picture, why);
   if (!cells) {
     why = "the last screen: " + why;
     return false;
