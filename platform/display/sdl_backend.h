@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "display/backend.h"
+#include "display/sdl_clipboard.h"
 
 struct _XDisplay;
 
@@ -47,6 +48,7 @@ class SdlBackend : public DisplayBackend {
   void Present(const Surface& screen, const RECT& rcChanged) override;
   bool WaitEvent(InputEvent* pEvent, std::optional<uint64_t> deadline) override;
   void Wake() override;
+  HostClipboard& Clipboard() override { return clipboard_; }
 
   // The host window on the host's screen and the screen inside it, as JSON
   // members (for the probe interface).
@@ -79,6 +81,7 @@ class SdlBackend : public DisplayBackend {
   // The virtual key each held key went down with, so that its key-up
   // matches even when Num Lock changed or the key came with text only.
   std::array<WORD, SDL_NUM_SCANCODES> heldKeys_{};
+  float wheelTurned_ = 0;  // notches turned and not yet delivered
   Uint32 wakeEventType_ = 0;
   // Wake() writes a byte (safe in a signal handler).  On X11 the wait
   // polls it beside the X connection; elsewhere the waker thread turns it
@@ -87,6 +90,7 @@ class SdlBackend : public DisplayBackend {
   std::thread waker_;
   // The X connection when SDL draws on X11.
   _XDisplay* xDisplay_ = nullptr;
+  SdlClipboard clipboard_;
 };
 
 }  // namespace wpl
