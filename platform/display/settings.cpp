@@ -11,14 +11,16 @@ namespace wpl {
 namespace {
 
 constexpr std::string_view kPrefix = "WPL_";
-constexpr std::array<std::string_view, 6> kKnownNames = {
-    "WPL_DISPLAY", "WPL_SCREEN", "WPL_FONT",
+constexpr std::array<std::string_view, 7> kKnownNames = {
+    "WPL_DISPLAY", "WPL_SCREEN", "WPL_SCALE", "WPL_FONT",
     "WPL_COM1",    "WPL_COM2",   "WPL_PROBE"};
 
 // Big enough for any dialog the program shows, small enough that a typo
 // cannot ask for gigabytes of framebuffer.
 constexpr int kMinScreenSide = 320;
 constexpr int kMaxScreenSide = 8192;
+
+constexpr int kMaxScale = 8;
 
 bool ParseSide(std::string_view text, int* pValue) {
   if (text.empty()) return false;
@@ -59,6 +61,25 @@ void ReadScreen(std::string_view value, Settings* pSettings,
                        std::to_string(pSettings->cyScreen));
 }
 
+void ReadScale(std::string_view value, Settings* pSettings,
+               std::vector<std::string>* pProblems) {
+  if (value == "auto") {
+    pSettings->scale = 0;
+    return;
+  }
+  int scale = 0;
+  const char* end = value.data() + value.size();
+  auto [ptr, ec] = std::from_chars(value.data(), end, scale);
+  if (!value.empty() && ec == std::errc() && ptr == end && scale >= 1 &&
+      scale <= kMaxScale) {
+    pSettings->scale = scale;
+    return;
+  }
+  pProblems->push_back("WPL_SCALE=" + std::string(value) +
+                       " is not auto or a whole number from 1 to " +
+                       std::to_string(kMaxScale) + "; using auto");
+}
+
 void ReadProbe(std::string_view value, Settings* pSettings,
                std::vector<std::string>* pProblems) {
   if (value.empty()) return;
@@ -87,6 +108,8 @@ Settings ReadSettings(const char* const* envp,
       ReadDisplay(value, &settings, pProblems);
     } else if (name == "WPL_SCREEN") {
       ReadScreen(value, &settings, pProblems);
+    } else if (name == "WPL_SCALE") {
+      ReadScale(value, &settings, pProblems);
     } else if (name == "WPL_PROBE") {
       ReadProbe(value, &settings, pProblems);
     } else if (std::find(kKnownNames.begin(), kKnownNames.end(), name) ==
