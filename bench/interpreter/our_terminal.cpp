@@ -1,7 +1,7 @@
 #include "our_terminal.h"
 
-#include "gdi/gdi_internal.h"
 #include "terminal/termscreen.h"
+#include "wpl/surface_dc.h"
 
 namespace zovbench {
 
@@ -22,6 +22,14 @@ OurTerminal::~OurTerminal() {
 
 void OurTerminal::Feed(std::string_view bytes) {
   HeadlessTerminal::Feed(hdc_, bytes);
+}
+
+char OurTerminal::CharAt(int row, int col) { return achScreen[row][col]; }
+int OurTerminal::CursorRow() { return nRow; }
+int OurTerminal::CursorCol() { return nCol; }
+
+const wpl::Surface* OurTerminal::Pixels() const {
+  return hdcNull_ ? nullptr : &term_.Pixels();
 }
 
 }  // namespace zovbench
