@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "gdi/surface.h"
+#include "wpl/surface.h"
 
 namespace peers {
 

@@ -20,7 +20,7 @@
 #include <thread>
 
 #include "app/globals.h"
-#include "gdi/gdi_internal.h"
+#include "wpl/surface_dc.h"
 #include "host_output.h"
 #include "last_screen.h"
 #include "probe_client.h"

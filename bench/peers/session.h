@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "gdi/surface.h"
+#include "wpl/surface.h"
 
 namespace peers {
 
