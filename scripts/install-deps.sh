@@ -12,6 +12,7 @@ packages=(
   xvfb xdotool xclip x11-utils imagemagick socat
   libvterm-dev libfuzzer-14-dev libclang-rt-14-dev
   python3 valgrind
+  xterm stterm libxtst-dev
 )
 
 missing=()
