@@ -11,6 +11,7 @@ namespace {
 
 BreakControl pfnBreakControl = SystemBreakControl;
 std::chrono::milliseconds reopenInterval{1000};
+std::chrono::milliseconds connectTimeout{5000};
 
 // Unix98 pseudo-terminal slaves have the major device numbers 136 to 143.
 bool IsPtySlave(int fd) {
@@ -46,5 +47,11 @@ void SetReopenInterval(std::chrono::milliseconds interval) {
 }
 
 std::chrono::milliseconds ReopenInterval() { return reopenInterval; }
+
+void SetConnectTimeout(std::chrono::milliseconds timeout) {
+  connectTimeout = timeout;
+}
+
+std::chrono::milliseconds ConnectTimeout() { return connectTimeout; }
 
 }  // namespace wpl::serial

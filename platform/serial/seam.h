@@ -1,6 +1,7 @@
 // What tests can change in the serial layer: the line control behind the
 // break calls (a pseudo-terminal accepts a break and shows nothing of it)
-// and how soon a vanished device is looked for again.
+// how soon a vanished device is looked for again and how long a network
+// line is waited for.
 #pragma once
 
 #include <chrono>
@@ -21,5 +22,9 @@ BreakControl CurrentBreakControl();
 // The least time between two attempts to reopen a vanished device (1 s).
 void SetReopenInterval(std::chrono::milliseconds interval);
 std::chrono::milliseconds ReopenInterval();
+
+// How long resolving and connecting a network line may take (5 s).
+void SetConnectTimeout(std::chrono::milliseconds timeout);
+std::chrono::milliseconds ConnectTimeout();
 
 }  // namespace wpl::serial
