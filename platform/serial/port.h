@@ -10,11 +10,12 @@
 #include <string>
 
 #include "serial/byte_queue.h"
+#include "serial/com_line.h"
 #include "windows.h"
 
 namespace wpl::serial {
 
-class Port {
+class Port final : public ComLine {
  public:
   // Opens and locks `path` for port `index` with queues of the given sizes
   // and puts the line into raw mode at its present speed and format.
@@ -22,26 +23,26 @@ class Port {
   // device), IE_NOPEN (no permission) or IE_MEMORY, after one line on
   // stderr that names the device and the reason.
   int Open(int index, const std::string& path, size_t cbInQueue,
-           size_t cbOutQueue);
+           size_t cbOutQueue) override;
   // Sends what the line takes at once, then releases device and lock.
-  void Close();
-  bool IsOpen() const { return fOpen_; }
+  void Close() override;
+  bool IsOpen() const override { return fOpen_; }
 
   // Applies `dcb`, reporting on stderr each setting the device did not
   // take.  While the device is away the settings are kept for its return
   // and IE_HARDWARE is returned.
-  int Apply(const DCB& dcb);
-  const DCB& State() const { return dcb_; }
+  int Apply(const DCB& dcb) override;
+  const DCB& State() const override { return dcb_; }
 
   // Delivers up to `n` received bytes; 0 when none are waiting.
-  size_t Read(unsigned char* p, size_t n);
+  size_t Read(unsigned char* p, size_t n) override;
   // Sends or queues up to `n` bytes; fewer when the transmit queue is full.
-  size_t Write(const unsigned char* p, size_t n);
-  int SetBreak(bool fOn);
+  size_t Write(const unsigned char* p, size_t n) override;
+  int SetBreak(bool fOn) override;
   // Returns and clears the CE_ error bits; fills `*pStat` when given.
-  WORD TakeErrors(COMSTAT* pStat);
+  WORD TakeErrors(COMSTAT* pStat) override;
   // Discards the transmit (0) or receive (1) queue.
-  int Flush(int nQueue);
+  int Flush(int nQueue) override;
 
  private:
   bool DeviceReady();
