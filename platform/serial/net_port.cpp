@@ -22,6 +22,11 @@ constexpr size_t kMinQueue = 64;
 // Data is put on the wire a slice at a time, so that a server's
 // FLOWCONTROL-SUSPEND stops it within a slice.
 constexpr size_t kSlice = 512;
+// A server that hangs up this soon after taking the connection (its line in
+// use by another client, its device missing) is tried again ever more
+// slowly, up to 32 times the usual interval.
+constexpr auto kShortSession = std::chrono::seconds(2);
+constexpr int kMaxBackoff = 5;
 
 int ConnectErrorCode(int err) {
   return err == EACCES || err == EPERM ? IE_NOPEN : IE_HARDWARE;
@@ -74,6 +79,7 @@ int NetPort::Open(int index, const std::string& name, size_t cbInQueue,
   fBreakNoted_ = false;
   errors_ = 0;
   lastFailure_.clear();
+  backoff_ = 0;
   Begin(connector_.TakeSocket());
   fOpen_ = true;
   return 0;
@@ -200,6 +206,7 @@ bool NetPort::Connected() {
 
 void NetPort::Begin(int fd) {
   fd_ = fd;
+  since_ = std::chrono::steady_clock::now();
   wire_.clear();
   telnet_.reset();
   if (address_.kind != NetAddress::Kind::kRfc2217) return;
@@ -217,7 +224,10 @@ void NetPort::Lose(int err) {
   telnet_.reset();
   wire_.clear();
   tx_.Clear();
-  nextConnect_ = std::chrono::steady_clock::now() + ReopenInterval();
+  auto now = std::chrono::steady_clock::now();
+  backoff_ =
+      now - since_ < kShortSession ? std::min(backoff_ + 1, kMaxBackoff) : 0;
+  nextConnect_ = now + ReopenInterval() * (1 << backoff_);
   // The first failure to come back is news; the same one again is not.
   lastFailure_.clear();
 }

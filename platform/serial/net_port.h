@@ -62,6 +62,8 @@ class NetPort final : public ComLine {
   std::string wire_;
   WORD errors_ = 0;
   bool fBreakNoted_ = false;
+  std::chrono::steady_clock::time_point since_{};  // of this connection
+  int backoff_ = 0;  // the interval is doubled this many times
   std::chrono::steady_clock::time_point nextConnect_{};
   std::string lastFailure_;
 };

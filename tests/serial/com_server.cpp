@@ -151,10 +151,14 @@ void ComServer::Accept() {
   int fd = accept4(listen_, nullptr, nullptr, SOCK_CLOEXEC);
   if (fd < 0) return;
   CloseClientLocked();
+  ++connections_;
+  if (options_.fHangUp) {
+    close(fd);
+    return;
+  }
   client_ = fd;
   state_ = kData;
   answered_.clear();
-  ++connections_;
 }
 
 void ComServer::ReadClient() {

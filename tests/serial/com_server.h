@@ -30,6 +30,7 @@ class ComServer {
   struct Options {
     bool fRaw = false;           // a plain TCP peer: no Telnet at all
     bool fRefuseOption = false;  // DONT COM-PORT-OPTION
+    bool fHangUp = false;        // closes each connection as it takes it
     Answerer answer;
   };
 

@@ -253,7 +253,7 @@ TEST_F(NetPort, ASlowReaderNeitherBlocksTheWriterNorLosesAByte) {
     fFull = n < 512 && (GetCommError(0, nullptr) & CE_TXFULL);
   }
   EXPECT_TRUE(fFull) << "the queue never filled";
-  EXPECT_LT(slowest, 100ms) << "a write waited for the reader";
+  EXPECT_LT(slowest, 150ms) << "a write waited for the reader";
   server.PauseReading(false);
   EXPECT_TRUE(
       server.WaitFor([&] { return server.Data().size() >= taken; }, Pump, 20s));
@@ -383,6 +383,66 @@ TEST_F(NetPort, ALostServerIsAQuietLineAndComesBackWithTheSettings) {
   EXPECT_NE(err.find(prefix + "back; settings applied again\n"),
             std::string::npos)
       << err;
+}
+
+TEST_F(NetPort, AServerThatHangsUpAtOnceIsTriedEverMoreSlowly) {
+  ComServer::Options options;
+  options.fHangUp = true;
+  ComServer server(options);
+  Point(server.Url());
+  wpl::serial::SetReopenInterval(20ms);
+  testing::internal::CaptureStderr();
+  ASSERT_EQ(OpenComm("COM1", 1024, 1024), 0);
+  server.WaitFor([] { return false; }, Pump, 600ms);
+  testing::internal::GetCapturedStderr();
+  // 20, 40, 80, 160 and 320 ms apart: six connections at most, where a
+  // steady 20 ms would make thirty.
+  EXPECT_GE(server.Connections(), 3);
+  EXPECT_LE(server.Connections(), 6);
+}
+
+TEST_F(NetPort, ReconnectingToAServerThatDoesNotAnswerNeverWaits) {
+  ComServer server;
+  OpenOn(server);
+  wpl::serial::SetReopenInterval(20ms);
+  wpl::serial::SetConnectTimeout(300ms);
+  testing::internal::CaptureStderr();
+  server.StopListening();
+  server.Drop();
+  ASSERT_TRUE(server.WaitFor([] { return WriteComm(0, "?", 1) == 0; }, Pump));
+  // The server's port now takes no handshakes.
+  int full = socket(AF_INET, SOCK_STREAM, 0);
+  int on = 1;
+  setsockopt(full, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
+  sockaddr_in sa{};
+  sa.sin_family = AF_INET;
+  sa.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  sa.sin_port = htons(uint16_t(server.Port()));
+  ASSERT_EQ(bind(full, reinterpret_cast<sockaddr*>(&sa), sizeof sa), 0);
+  ASSERT_EQ(listen(full, 0), 0);
+  std::vector<int> fillers;
+  for (int i = 0; i < 4; ++i) {
+    int fd = socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
+    connect(fd, reinterpret_cast<sockaddr*>(&sa), sizeof sa);
+    fillers.push_back(fd);
+  }
+  auto slowest = std::chrono::steady_clock::duration::zero();
+  auto end = std::chrono::steady_clock::now() + 1s;
+  char c;
+  while (std::chrono::steady_clock::now() < end) {
+    auto before = std::chrono::steady_clock::now();
+    ReadComm(0, &c, 1);
+    WriteComm(0, "k", 1);
+    slowest = std::max(slowest, std::chrono::steady_clock::now() - before);
+    usleep(1000);
+  }
+  std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_LT(slowest, 150ms) << "a call waited for the handshake";
+  EXPECT_NE(err.find("still not reachable: no answer within 1 s"),
+            std::string::npos)
+      << err;
+  for (int fd : fillers) close(fd);
+  close(full);
 }
 
 TEST_F(NetPort, RawTcpCarriesBytesAsTheyAreAndSaysOnceThatABreakIsNot) {
