@@ -1,5 +1,6 @@
 #include "serial/net_port.h"
 
+#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -65,6 +66,7 @@ int NetPort::Open(int index, const std::string& name, size_t cbInQueue,
     tx_.Release();
     return IE_MEMORY;
   }
+  auto deadline = std::chrono::steady_clock::now() + ConnectTimeout();
   connector_.Start(address_.host, address_.port, ConnectTimeout());
   if (connector_.Wait() != Connector::State::kConnected) {
     Report("%s", connector_.Failure().c_str());
@@ -81,8 +83,29 @@ int NetPort::Open(int index, const std::string& name, size_t cbInQueue,
   lastFailure_.clear();
   backoff_ = 0;
   Begin(connector_.TakeSocket());
+  if (telnet_) AwaitOption(deadline);
   fOpen_ = true;
   return 0;
+}
+
+// Waiting for the server's answer to the option lets the settings and a
+// break that follow the open go out at once.
+void NetPort::AwaitOption(std::chrono::steady_clock::time_point deadline) {
+  using namespace std::chrono;
+  // A full receive queue ends the wait: nothing more could be read.
+  while (fd_ >= 0 && !telnet_->Settled() && rx_.Free() > 0) {
+    auto left = duration_cast<milliseconds>(deadline - steady_clock::now());
+    if (left.count() <= 0) {
+      Report(
+          "no answer to the COM-PORT-OPTION: settings and break stay local "
+          "(a raw TCP port is tcp://)");
+      return;
+    }
+    pollfd pfd{fd_, POLLIN, 0};
+    poll(&pfd, 1, int(left.count()));
+    Receive();
+    Send();
+  }
 }
 
 void NetPort::Close() {

@@ -38,6 +38,7 @@ class NetPort final : public ComLine {
  private:
   bool Connected();
   void Begin(int fd);
+  void AwaitOption(std::chrono::steady_clock::time_point deadline);
   void Lose(int err);
   void Refill();
   void Drain();

@@ -322,6 +322,11 @@ void TelnetComClient::Answer(unsigned command,
   }
 }
 
+bool TelnetComClient::Settled() const {
+  const Option& o = options_[kComPort];
+  return o.fUs || fRefused_;
+}
+
 WORD TelnetComClient::TakeLineErrors() {
   WORD errors = lineErrors_;
   lineErrors_ = 0;

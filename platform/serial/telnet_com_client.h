@@ -50,6 +50,8 @@ class TelnetComClient {
 
   // True between the server's FLOWCONTROL-SUSPEND and -RESUME.
   bool Suspended() const { return fSuspended_; }
+  // True once the server has answered the offer of the option, either way.
+  bool Settled() const;
   // True once the server refused the option: settings stay local.
   bool Refused() const { return fRefused_; }
   // The line errors the server reported (CE_ bits), cleared by the call.
@@ -79,7 +81,6 @@ class TelnetComClient {
   std::array<Option, 256> options_{};
   ComSettings wanted_;
   bool fConfigured_ = false;
-  bool fSettingsSent_ = false;
   bool fBreak_ = false;
   // Answers still expected for each command; an answer nobody asked for is
   // the server's own news, not a refusal.

@@ -157,6 +157,29 @@ TEST_F(NetPort, CommandsAndDoubledIacSplitAcrossReadsStillDecode) {
   EXPECT_EQ(GetCommError(0, nullptr), CE_BREAK);
 }
 
+TEST_F(NetPort, OpenWaitsForTheOptionSoThatABreakGoesOutAtOnce) {
+  ComServer server;
+  Point(server.Url());
+  ASSERT_EQ(OpenComm("COM1", 1024, 1024), 0);
+  EXPECT_EQ(SetCommBreak(0), 0);
+  EXPECT_TRUE(server.WaitFor(
+      [&] { return HasCommand(server.Commands(), 5, {5}); }, Pump));
+}
+
+TEST_F(NetPort, ARawPortNamedAsATerminalServerIsSaidToBeOne) {
+  ComServer::Options options;
+  options.fRaw = true;
+  ComServer server(options);
+  Point(server.Url());
+  wpl::serial::SetConnectTimeout(300ms);
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(OpenComm("COM1", 1024, 1024), 0);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            "wpl: COM1 (" + server.Url() +
+                "): no answer to the COM-PORT-OPTION: settings and break stay "
+                "local (a raw TCP port is tcp://)\n");
+}
+
 TEST_F(NetPort, ASettingTheServerRefusesIsReportedOnce) {
   ComServer::Options options;
   options.answer = [](uint8_t code, std::vector<uint8_t> value) {
