@@ -76,7 +76,7 @@ Ser2net::Ser2net() {
       "\n"
       "  connector: serialdev," +
       link +
-      ",9600n81,local\n"
+      ",2400e71,local\n"
       "  options:\n"
       "    kickolduser: true\n";
   std::ofstream(folder_ + "/ser2net.yaml") << configuration_;
