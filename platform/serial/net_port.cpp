@@ -255,34 +255,28 @@ void NetPort::Lose(int err) {
   lastFailure_.clear();
 }
 
-// Moves the next slice of the transmit queue onto the wire, unless the
-// server has asked for a pause.
-void NetPort::Refill() {
-  if (telnet_ && telnet_->Suspended()) return;
-  std::span<const unsigned char> data = tx_.DataSpan(0);
-  data = data.first(std::min(data.size(), kSlice));
-  if (telnet_)
-    TelnetComClient::EncodeData(data, &wire_);
-  else
-    wire_.append(reinterpret_cast<const char*>(data.data()), data.size());
-  tx_.Consume(data.size());
-}
-
-// Everything queued onto the wire, before a command that must follow it.
-void NetPort::Drain() {
-  while (!tx_.Empty()) {
+// Moves up to `limit` bytes of the transmit queue onto the wire, as the
+// wire carries them.
+void NetPort::MoveToWire(size_t limit) {
+  while (limit > 0 && !tx_.Empty()) {
     std::span<const unsigned char> data = tx_.DataSpan(0);
+    data = data.first(std::min(data.size(), limit));
     if (telnet_)
       TelnetComClient::EncodeData(data, &wire_);
     else
       wire_.append(reinterpret_cast<const char*>(data.data()), data.size());
     tx_.Consume(data.size());
+    limit -= data.size();
   }
 }
 
+// Everything queued onto the wire, before a command that must follow it.
+void NetPort::Drain() { MoveToWire(tx_.Size()); }
+
 void NetPort::Send() {
   while (fd_ >= 0) {
-    if (wire_.empty()) Refill();
+    // A slice at a time, and none while the server has asked for a pause.
+    if (wire_.empty() && !(telnet_ && telnet_->Suspended())) MoveToWire(kSlice);
     if (wire_.empty()) return;
     ssize_t r =
         send(fd_, wire_.data(), wire_.size(), MSG_NOSIGNAL | MSG_DONTWAIT);

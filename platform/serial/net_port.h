@@ -40,7 +40,7 @@ class NetPort final : public ComLine {
   void Begin(int fd);
   void AwaitOption(std::chrono::steady_clock::time_point deadline);
   void Lose(int err);
-  void Refill();
+  void MoveToWire(size_t limit);
   void Drain();
   void Send();
   void Receive();
