@@ -27,9 +27,10 @@ struct Connector::Request {
 namespace {
 
 // Requests the resolver could not cancel: it still writes into them, so
-// they are kept until it has finished and freed on a later start.
+// they are kept until it has finished and freed on a later start.  Never
+// destroyed: at exit the resolver may still be writing.
 std::vector<std::unique_ptr<Connector::Request>>& Orphans() {
-  static std::vector<std::unique_ptr<Connector::Request>> orphans;
+  static auto& orphans = *new std::vector<std::unique_ptr<Connector::Request>>;
   return orphans;
 }
 

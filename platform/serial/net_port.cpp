@@ -160,7 +160,8 @@ size_t NetPort::Read(unsigned char* p, size_t n) {
 size_t NetPort::Write(const unsigned char* p, size_t n) {
   if (!Connected()) return 0;
   Send();
-  size_t done = fd_ >= 0 ? tx_.Push({p, n}) : 0;
+  if (fd_ < 0) return 0;
+  size_t done = tx_.Push({p, n});
   if (done < n) errors_ |= CE_TXFULL;
   if (fd_ >= 0) Send();
   return done;
