@@ -3,7 +3,6 @@
 #include "wpl/host.h"
 
 #include <csignal>
-#include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <memory>
@@ -14,6 +13,7 @@
 #include "display/probe.h"
 #include "display/sdl_backend.h"
 #include "display/settings.h"
+#include "kernel/report.h"
 #include "res/resources.h"
 #include "user/desktop.h"
 
@@ -50,7 +50,7 @@ class Run {
   ~Run() { RestoreSignals(); }
 
   void Report(const std::string& message) const {
-    std::fprintf(stderr, "%s: %s\n", name_.c_str(), message.c_str());
+    wpl::Report("%s", message.c_str());
   }
 
   bool OpenDisplay(const Settings& settings) {

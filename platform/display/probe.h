@@ -90,6 +90,7 @@ class ProbedBackend : public DisplayBackend {
   bool WaitEvent(InputEvent* pEvent, std::optional<uint64_t> deadline) override;
   void Wake() override;
   HostClipboard& Clipboard() override { return inner_.Clipboard(); }
+  void SetTitle(const std::string& title) override { inner_.SetTitle(title); }
 
  private:
   DisplayBackend& inner_;

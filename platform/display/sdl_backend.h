@@ -47,6 +47,7 @@ class SdlBackend : public DisplayBackend {
   bool WaitEvent(InputEvent* pEvent, std::optional<uint64_t> deadline) override;
   void Wake() override;
   HostClipboard& Clipboard() override { return clipboard_; }
+  void SetTitle(const std::string& title) override;
 
   // The host window on the host's screen and the screen inside it, as JSON
   // members (for the probe interface).

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <string>
 
+#include "serial/line_state.h"
 #include "windows.h"
 
 namespace wpl::serial {
@@ -21,6 +22,9 @@ class ComLine {
   // Sends what the line takes at once, then lets it go.
   virtual void Close() = 0;
   virtual bool IsOpen() const = 0;
+  // The line as the user would put it; notices a hang-up that no read has
+  // met yet.
+  virtual LineState Line() = 0;
 
   // Applies `dcb`, reporting on stderr each setting the line did not take.
   // While the line is away the settings are kept for its return and

@@ -60,6 +60,11 @@ uint64_t SlowestOpenLineCharMicros() {
 
 }  // namespace wpl::serial
 
+wpl::serial::LineState wpl::serial::PortLineState(int index) {
+  if (index < 0 || index >= kComPorts) return LineState::kUnused;
+  return aPorts[index] ? aPorts[index]->Line() : LineState::kUnused;
+}
+
 int OpenComm(LPCSTR lpComName, WORD wInQueue, WORD wOutQueue) {
   int index = lpComName ? wpl::serial::ComPortIndex(lpComName) : -1;
   if (index < 0) return IE_BADID;

@@ -7,10 +7,9 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdarg>
-#include <cstdio>
 #include <cstring>
 
-#include "serial/devices.h"
+#include "serial/port_report.h"
 #include "serial/seam.h"
 #include "serial/termios_dcb.h"
 
@@ -53,6 +52,7 @@ int NetPort::Open(int index, const std::string& name, size_t cbInQueue,
   }
   index_ = index;
   name_ = name;
+  fAsked_ = true;
   address_ = ParseNetAddress(name);
   if (address_.kind != NetAddress::Kind::kRfc2217 &&
       address_.kind != NetAddress::Kind::kTcp) {
@@ -79,6 +79,7 @@ int NetPort::Open(int index, const std::string& name, size_t cbInQueue,
   dcb_ = DefaultDcb(BYTE(index_));
   fApplied_ = false;
   fBreakNoted_ = false;
+  fDropNoted_ = false;
   errors_ = 0;
   lastFailure_.clear();
   backoff_ = 0;
@@ -106,6 +107,19 @@ void NetPort::AwaitOption(std::chrono::steady_clock::time_point deadline) {
     Receive();
     Send();
   }
+}
+
+LineState NetPort::Line() {
+  if (!fAsked_) return LineState::kUnused;
+  if (!fOpen_) return LineState::kNone;
+  if (fd_ >= 0) {
+    // A hang-up no read has met yet is met by reading ahead.
+    pollfd pfd{fd_, POLLIN | POLLRDHUP, 0};
+    if (poll(&pfd, 1, 0) == 1 &&
+        (pfd.revents & (POLLHUP | POLLERR | POLLRDHUP)))
+      Receive();
+  }
+  return fd_ >= 0 ? LineState::kOpen : LineState::kLost;
 }
 
 void NetPort::Close() {
@@ -149,7 +163,7 @@ int NetPort::Apply(const DCB& dcb) {
 size_t NetPort::Read(unsigned char* p, size_t n) {
   if (Connected()) {
     Send();
-    if (fd_ >= 0 && rx_.Size() < n) Receive();
+    if (fd_ >= 0 && readTurn_.May(rx_.Size(), n)) Receive();
     if (fd_ >= 0) Send();
   }
   return rx_.Pop({p, n});
@@ -158,7 +172,14 @@ size_t NetPort::Read(unsigned char* p, size_t n) {
 // While the connection is away nothing is taken: keys typed then must not
 // reach the host later, out of their moment.
 size_t NetPort::Write(const unsigned char* p, size_t n) {
-  if (!Connected()) return 0;
+  if (!Connected()) {
+    if (!fDropNoted_)
+      Report(
+          "what is typed while the line is lost is dropped, not sent when "
+          "it comes back");
+    fDropNoted_ = true;
+    return 0;
+  }
   Send();
   if (fd_ < 0) return 0;
   size_t done = tx_.Push({p, n});
@@ -230,6 +251,7 @@ bool NetPort::Connected() {
 
 void NetPort::Begin(int fd) {
   fd_ = fd;
+  readTurn_.Reset();
   since_ = std::chrono::steady_clock::now();
   wire_.clear();
   telnet_.reset();
@@ -247,7 +269,11 @@ void NetPort::Lose(int err) {
   fd_ = -1;
   telnet_.reset();
   wire_.clear();
+  if (!tx_.Empty())
+    Report("%zu byte%s waiting to be sent dropped with the connection",
+           tx_.Size(), tx_.Size() == 1 ? "" : "s");
   tx_.Clear();
+  fDropNoted_ = false;
   auto now = std::chrono::steady_clock::now();
   backoff_ =
       now - since_ < kShortSession ? std::min(backoff_ + 1, kMaxBackoff) : 0;
@@ -325,13 +351,10 @@ void NetPort::ReportNotes() {
 }
 
 void NetPort::Report(const char* pszFormat, ...) const {
-  char szText[512];
   va_list args;
   va_start(args, pszFormat);
-  vsnprintf(szText, sizeof szText, pszFormat, args);
+  ReportPort(index_, name_, pszFormat, args);
   va_end(args);
-  std::fprintf(stderr, "wpl: %s (%s): %s\n", ComPortName(index_), name_.c_str(),
-               szText);
 }
 
 }  // namespace wpl::serial

@@ -11,6 +11,7 @@
 #include "serial/com_line.h"
 #include "serial/net_address.h"
 #include "serial/net_connect.h"
+#include "serial/read_turn.h"
 #include "serial/telnet_com_client.h"
 
 namespace wpl::serial {
@@ -25,6 +26,9 @@ class NetPort final : public ComLine {
            size_t cbOutQueue) override;
   void Close() override;
   bool IsOpen() const override { return fOpen_; }
+  LineState Line() override;
+  // Reads at most once a turn of the message loop; writes nothing while
+  // the connection is lost (what is typed then is not sent later).
   // Over rfc2217:// the settings go to the server, whose answers are
   // compared when they come; over tcp:// they are only kept.
   int Apply(const DCB& dcb) override;
@@ -51,6 +55,7 @@ class NetPort final : public ComLine {
   int index_ = 0;
   std::string name_;
   NetAddress address_;
+  bool fAsked_ = false;  // Open was called, whatever came of it
   bool fOpen_ = false;
   int fd_ = -1;  // -1 while the connection is away
   Connector connector_;
@@ -63,6 +68,8 @@ class NetPort final : public ComLine {
   std::string wire_;
   WORD errors_ = 0;
   bool fBreakNoted_ = false;
+  bool fDropNoted_ = false;  // the drop of typed bytes said once a loss
+  ReadTurn readTurn_;
   std::chrono::steady_clock::time_point since_{};  // of this connection
   int backoff_ = 0;  // the interval is doubled this many times
   std::chrono::steady_clock::time_point nextConnect_{};

@@ -7,11 +7,13 @@
 #include <memory>
 
 #include "display/compositor.h"
+#include "serial/seam.h"
 #include "user/caret.h"
 #include "user/clipboard.h"
 #include "user/dialog_classes.h"
 #include "user/edit.h"
 #include "user/focus.h"
+#include "user/host_title.h"
 #include "user/input.h"
 #include "user/message_queue.h"
 #include "user/movesize.h"
@@ -106,6 +108,10 @@ void OpenDesktop(DisplayBackend& b) {
   if (backend) CloseDesktop();
   backend = &b;
   fEndRequested = false;
+  // A host that never pauses must not keep one reader of the port going
+  // past the loop's next turn.
+  serial::SetLoopTurns(LoopTurns);
+  ResetHostTitle();
   beeps = 0;
   compositor = std::make_unique<Compositor>(b.Width(), b.Height());
   Wnd* d = NewWnd();
@@ -125,6 +131,7 @@ void OpenDesktop(DisplayBackend& b) {
 }
 
 void CloseDesktop() {
+  serial::SetLoopTurns(nullptr);
   ForgetEverything();
   compositor.reset();
   backend = nullptr;
@@ -153,6 +160,7 @@ void RunEndSessionIfRequested() {
 
 void ComposeScreen() {
   if (!compositor) return;
+  UpdateHostTitle();
   for (HWND h : AllWindows()) {
     Wnd* w = GetWnd(h);
     if (w && w->fNcDirty && IsShown(*w)) DrawNonClient(*w);

@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "user/caret.h"
+#include "user/host_title.h"
 #include "user/desktop.h"
 #include "user/input.h"
 #include "user/message_queue.h"
@@ -26,6 +27,7 @@ std::deque<MSG> posted;
 bool fQuit = false;
 int quitCode = 0;
 DWORD lastMessageTime = 0;
+uint64_t loopTurns = 0;
 
 void Accept(const InputEvent& ev) {
   if (ev.type == InputEvent::Type::CloseRequest) {
@@ -56,6 +58,7 @@ bool Stamped(MSG* pMsg) {
 
 bool NextMessage(MSG* pMsg, const MsgFilter& filter, bool fRemove, bool fWait) {
   for (;;) {
+    ++loopTurns;
     PumpDisplay();
     RunEndSessionIfRequested();
     if (TakeFirst(posted, filter, fRemove, pMsg)) return true;
@@ -73,8 +76,9 @@ bool NextMessage(MSG* pMsg, const MsgFilter& filter, bool fRemove, bool fWait) {
     ComposeScreen();
     if (!fWait) return false;
     InputEvent ev;
-    const std::optional<uint64_t> deadline =
-        Earliest(Earliest(NextTimerDue(), NextCaretBlink()), NextPasteDue());
+    const std::optional<uint64_t> deadline = Earliest(
+        Earliest(Earliest(NextTimerDue(), NextCaretBlink()), NextPasteDue()),
+        NextLineLook());
     if (Backend().WaitEvent(&ev, deadline)) {
       Accept(ev);
     }
@@ -95,6 +99,8 @@ bool TakeFirst(std::deque<MSG>& queue, const MsgFilter& filter, bool fRemove,
 }
 
 uint64_t Now() { return DesktopOpen() ? Backend().Now() : 0; }
+
+uint64_t LoopTurns() { return loopTurns; }
 
 void PurgePostedFor(HWND hwnd) {
   std::erase_if(posted, [&](const MSG& m) { return m.hwnd == hwnd; });

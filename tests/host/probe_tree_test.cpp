@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
+#include <string>
+
 #include "json.h"
 #include "windows.h"
 #include "wpl/headless.h"
@@ -121,6 +124,48 @@ TEST(ProbeTree, ReportsWindowsMenusAndChildren) {
     GetWindowRect(hChild, &rc);
     ExpectRect(child["rect"], rc);
 
+    PostQuitMessage(0);
+  });
+}
+
+// A popup's state carries its item count in the high byte, where 8 to 15
+// items would read as a separator.
+TEST(ProbeTree, PopupsOfAnySizeShowTheirItems) {
+  const int aSizes[] = {1, 7, 8, 9, 15, 16, 40};
+  wpl::headless::Run(wpl::headless::MessageLoop, [&](wpl::headless::Driver& d) {
+    RegisterPlainClass("TreeMenus");
+    HMENU hBar = CreateMenu();
+    for (int n : aSizes) {
+      HMENU hPopup = CreatePopupMenu();
+      for (int i = 0; i < n; ++i)
+        AppendMenu(hPopup, MF_STRING, WORD(1000 + i),
+                   ("Item " + std::to_string(i)).c_str());
+      AppendMenu(hBar, MF_POPUP, hPopup,
+                 ("Popup " + std::to_string(n)).c_str());
+    }
+    HWND hMain = CreateWindow("TreeMenus", "Menus", WS_OVERLAPPEDWINDOW, 0, 0,
+                              600, 300, 0, hBar, 1, nullptr);
+    ShowWindow(hMain, SW_SHOWNORMAL);
+    d.Settle();
+
+    std::optional<e2e::Json> tree = e2e::Json::Parse(wpl::WindowTreeJson());
+    ASSERT_TRUE(tree);
+    const e2e::Json* main = nullptr;
+    for (const e2e::Json& w : (*tree)["windows"].Items())
+      if (w["hwnd"].AsInt() == hMain) main = &w;
+    ASSERT_TRUE(main);
+    const e2e::Json& menu = (*main)["menu"];
+    ASSERT_EQ(menu.size(), std::size(aSizes));
+    for (size_t k = 0; k < std::size(aSizes); ++k) {
+      const int n = aSizes[k];
+      EXPECT_FALSE(menu[k]["separator"].AsBool()) << n << " items";
+      EXPECT_EQ(menu[k]["text"].AsString(), "Popup " + std::to_string(n));
+      const e2e::Json& items = menu[k]["items"];
+      ASSERT_EQ(items.size(), size_t(n)) << n << " items";
+      EXPECT_EQ(items[n - 1]["text"].AsString(),
+                "Item " + std::to_string(n - 1));
+      EXPECT_EQ(items[n - 1]["id"].AsInt(), 1000 + n - 1);
+    }
     PostQuitMessage(0);
   });
 }

@@ -398,14 +398,16 @@ TEST_F(NetPort, ALostServerIsAQuietLineAndComesBackWithTheSettings) {
   std::string prefix = "wpl: COM1 (" + server.Url() + "): ";
   // Typing into a hung-up socket may make the loss a reset.
   EXPECT_EQ(err.rfind(prefix + "connection lost (", 0), 0u) << err;
-  EXPECT_NE(err.find("); connecting again\n" + prefix +
-                     "still not reachable: cannot connect: Connection "
-                     "refused\n"),
-            std::string::npos)
-      << err;
-  EXPECT_NE(err.find(prefix + "back; settings applied again\n"),
-            std::string::npos)
-      << err;
+  for (const char* pszLine :
+       {"what is typed while the line is lost is dropped, not sent when it "
+        "comes back\n",
+        "still not reachable: cannot connect: Connection refused\n",
+        "back; settings applied again\n"}) {
+    size_t at = err.find(prefix + pszLine);
+    EXPECT_NE(at, std::string::npos) << pszLine << err;
+    EXPECT_EQ(err.find(prefix + pszLine, at + 1), std::string::npos)
+        << "said twice: " << pszLine;
+  }
 }
 
 TEST_F(NetPort, AServerThatHangsUpAtOnceIsTriedEverMoreSlowly) {
