@@ -85,6 +85,12 @@ void ComServer::SendPieces(const std::vector<std::string>& pieces,
   }
 }
 
+void ComServer::SendInBackground(std::string wire) {
+  std::lock_guard lock(mutex_);
+  pending_ += wire;
+  (void)!write(wake_[1], "", 1);
+}
+
 void ComServer::PauseReading(bool fPause) {
   fPaused_ = fPause;
   (void)!write(wake_[1], "", 1);
@@ -128,15 +134,19 @@ void ComServer::Run() {
     {
       std::lock_guard lock(mutex_);
       if (listen_ >= 0) fds[n++] = {listen_, POLLIN, 0};
-      if (client_ >= 0 && !fPaused_) fds[n++] = {client_, POLLIN, 0};
+      short events =
+          short((fPaused_ ? 0 : POLLIN) | (pending_.empty() ? 0 : POLLOUT));
+      if (client_ >= 0 && events) fds[n++] = {client_, events, 0};
     }
     poll(fds, nfds_t(n), 20);
     char drain[64];
     while (read(wake_[0], drain, sizeof drain) > 0) {
     }
     for (int i = 1; i < n; ++i) {
-      if (!(fds[i].revents & (POLLIN | POLLHUP | POLLERR))) continue;
       std::lock_guard lock(mutex_);
+      if (fds[i].fd == client_ && (fds[i].revents & POLLOUT))
+        WritePendingLocked();
+      if (!(fds[i].revents & (POLLIN | POLLHUP | POLLERR))) continue;
       if (fds[i].fd == listen_)
         Accept();
       else if (fds[i].fd == client_)
@@ -258,6 +268,12 @@ void ComServer::WriteLocked(const std::string& bytes) {
     if (r <= 0) return;
     done += size_t(r);
   }
+}
+
+void ComServer::WritePendingLocked() {
+  ssize_t r = send(client_, pending_.data(), pending_.size(),
+                   MSG_NOSIGNAL | MSG_DONTWAIT);
+  if (r > 0) pending_.erase(0, size_t(r));
 }
 
 void ComServer::CloseClientLocked() {

@@ -52,6 +52,9 @@ class ComServer {
   // client reads them separately.
   void SendPieces(const std::vector<std::string>& pieces,
                   std::chrono::milliseconds pause);
+  // Sends `wire` from the server's thread as fast as the client takes it,
+  // for a host that never pauses.
+  void SendInBackground(std::string wire);
   // A slow reader: while paused the server reads nothing.
   void PauseReading(bool fPause);
   // Hangs up on the client.
@@ -75,6 +78,7 @@ class ComServer {
   void Negotiate(unsigned char verb, unsigned char option);
   void Subnegotiation();
   void WriteLocked(const std::string& bytes);
+  void WritePendingLocked();
   void CloseClientLocked();
 
   Options options_;
@@ -88,6 +92,7 @@ class ComServer {
   std::mutex mutex_;
   std::string data_;
   std::vector<Command> commands_;
+  std::string pending_;  // for SendInBackground
   int state_ = 0;
   unsigned char verb_ = 0;
   std::vector<uint8_t> sub_;

@@ -106,6 +106,7 @@ class NetPort : public testing::Test {
     CloseComm(0);
     wpl::serial::SetReopenInterval(1000ms);
     wpl::serial::SetConnectTimeout(5000ms);
+    wpl::serial::SetLoopTurns(nullptr);
     unsetenv("WPL_COM1");
   }
   void Point(const std::string& url) { setenv("WPL_COM1", url.c_str(), 1); }
@@ -283,6 +284,40 @@ TEST_F(NetPort, ASlowReaderNeitherBlocksTheWriterNorLosesAByte) {
   std::string got = server.Data();
   EXPECT_EQ(got.size(), taken);
   EXPECT_TRUE(got == data.substr(0, taken)) << "bytes lost or reordered";
+}
+
+uint64_t turns = 0;
+uint64_t Turns() { return turns; }
+
+TEST_F(NetPort, AFloodingHostIsTakenAQueueATurnAndArrivesWhole) {
+  constexpr int kQueue = 256;
+  ComServer server;
+  Point(server.Url());
+  ASSERT_EQ(OpenComm("COM1", kQueue, kQueue), 0);
+  wpl::serial::SetLoopTurns(Turns);
+  std::string data;
+  for (int i = 0; i < 20000; ++i) data += "\033[2J\xff" + std::to_string(i);
+  std::string wire;
+  for (char c : data) {
+    wire += c;
+    if (c == kIac) wire += kIac;
+  }
+  server.SendInBackground(wire);
+  std::string got;
+  for (int turn = 0; got.size() < data.size() && turn < 200000; ++turn) {
+    ++turns;
+    // The terminal's loop: one byte at a time while the port gives one.
+    size_t before = got.size();
+    char c;
+    while (ReadComm(0, &c, 1) == 1) {
+      got += c;
+      ASSERT_LE(got.size() - before, size_t(kQueue)) << "turn " << turn;
+    }
+    if (got.size() == before) usleep(1000);
+  }
+  wpl::serial::SetLoopTurns(nullptr);
+  EXPECT_EQ(got.size(), data.size());
+  EXPECT_TRUE(got == data) << "bytes lost, doubled or out of order";
 }
 
 TEST_F(NetPort, OpenFailuresNameTheLineAndGiveTheirNumbers) {
