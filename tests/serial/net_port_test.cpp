@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "com_server.h"
+#include "serial/line_state.h"
 #include "serial/net_address.h"
 #include "serial/seam.h"
 #include "windows.h"
@@ -443,6 +444,22 @@ TEST_F(NetPort, ALostServerIsAQuietLineAndComesBackWithTheSettings) {
     EXPECT_EQ(err.find(prefix + pszLine, at + 1), std::string::npos)
         << "said twice: " << pszLine;
   }
+}
+
+TEST_F(NetPort, AHangUpShowsInTheLineStateWithoutARead) {
+  using wpl::serial::LineState;
+  using wpl::serial::PortLineState;
+  ComServer server;
+  OpenOn(server);
+  EXPECT_EQ(PortLineState(0), LineState::kOpen);
+  testing::internal::CaptureStderr();
+  server.StopListening();
+  server.Drop();
+  EXPECT_TRUE(server.WaitFor(
+      [] { return PortLineState(0) == LineState::kLost; }, nullptr));
+  testing::internal::GetCapturedStderr();
+  CloseComm(0);
+  EXPECT_EQ(PortLineState(0), LineState::kNone);
 }
 
 TEST_F(NetPort, AServerThatHangsUpAtOnceIsTriedEverMoreSlowly) {
