@@ -9,6 +9,7 @@
 #include <cstdarg>
 #include <cstring>
 
+#include "serial/com_stat.h"
 #include "serial/port_report.h"
 #include "serial/seam.h"
 #include "serial/termios_dcb.h"
@@ -207,11 +208,7 @@ WORD NetPort::TakeErrors(COMSTAT* pStat) {
   if (Connected()) Send();
   WORD errors = errors_ | (telnet_ ? telnet_->TakeLineErrors() : 0);
   errors_ = 0;
-  if (pStat) {
-    pStat->status = 0;
-    pStat->cbInQue = WORD(rx_.Size());
-    pStat->cbOutQue = WORD(tx_.Size());
-  }
+  FillComStat(rx_, tx_, pStat);
   return errors;
 }
 

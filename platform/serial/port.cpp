@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "serial/com_stat.h"
 #include "serial/devices.h"
 #include "serial/port_report.h"
 #include "serial/seam.h"
@@ -246,11 +247,7 @@ WORD Port::TakeErrors(COMSTAT* pStat) {
   if (fd_ >= 0) TakeLineCounters();
   WORD errors = errors_;
   errors_ = 0;
-  if (pStat) {
-    pStat->status = 0;
-    pStat->cbInQue = WORD(rx_.Size());
-    pStat->cbOutQue = WORD(tx_.Size());
-  }
+  FillComStat(rx_, tx_, pStat);
   return errors;
 }
 
