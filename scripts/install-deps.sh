@@ -9,7 +9,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libfreetype-dev libfontconfig-dev fontconfig fonts-terminus-otb
   libpng-dev libsdl2-dev libx11-dev
-  xvfb xdotool xclip x11-utils imagemagick socat
+  xvfb xdotool xclip x11-utils imagemagick socat ser2net
   libvterm-dev libfuzzer-14-dev libclang-rt-14-dev
   python3 valgrind
   xterm stterm libxtst-dev

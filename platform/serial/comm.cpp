@@ -3,20 +3,34 @@
 // BuildCommDCB writes into a block.
 #include <algorithm>
 #include <array>
+#include <memory>
 
 #include "serial/devices.h"
 #include "serial/line_rate.h"
+#include "serial/net_address.h"
+#include "serial/net_port.h"
 #include "serial/port.h"
 #include "serial/termios_dcb.h"
 #include "windows.h"
 
 namespace {
 
-std::array<wpl::serial::Port, wpl::serial::kComPorts> aPorts;
+std::array<std::unique_ptr<wpl::serial::ComLine>, wpl::serial::kComPorts>
+    aPorts;
 
-wpl::serial::Port* OpenPort(int nCid) {
+wpl::serial::ComLine* OpenPort(int nCid) {
   if (nCid < 0 || nCid >= wpl::serial::kComPorts) return nullptr;
-  return aPorts[nCid].IsOpen() ? &aPorts[nCid] : nullptr;
+  wpl::serial::ComLine* pLine = aPorts[nCid].get();
+  return pLine && pLine->IsOpen() ? pLine : nullptr;
+}
+
+// A local device, or a line on the network when the name has one of its
+// schemes.
+std::unique_ptr<wpl::serial::ComLine> MakeLine(const std::string& name) {
+  using wpl::serial::NetAddress;
+  if (wpl::serial::ParseNetAddress(name).kind == NetAddress::Kind::kNone)
+    return std::make_unique<wpl::serial::Port>();
+  return std::make_unique<wpl::serial::NetPort>();
 }
 
 }  // namespace
@@ -37,15 +51,16 @@ uint64_t CharMicros(const DCB& dcb) {
 
 uint64_t SlowestOpenLineCharMicros() {
   uint64_t slowest = 0;
-  for (const Port& port : aPorts) {
-    if (port.IsOpen()) slowest = std::max(slowest, CharMicros(port.State()));
+  for (const std::unique_ptr<ComLine>& pLine : aPorts) {
+    if (pLine && pLine->IsOpen())
+      slowest = std::max(slowest, CharMicros(pLine->State()));
   }
   return slowest;
 }
 
 LineState PortLineState(int index) {
   if (index < 0 || index >= kComPorts) return LineState::kUnused;
-  return aPorts[index].Line();
+  return aPorts[index] ? aPorts[index]->Line() : LineState::kUnused;
 }
 
 }  // namespace wpl::serial
@@ -53,13 +68,16 @@ LineState PortLineState(int index) {
 int OpenComm(LPCSTR lpComName, WORD wInQueue, WORD wOutQueue) {
   int index = lpComName ? wpl::serial::ComPortIndex(lpComName) : -1;
   if (index < 0) return IE_BADID;
-  int code = aPorts[index].Open(index, wpl::serial::ComPortPath(index),
-                                wInQueue, wOutQueue);
+  std::string name = wpl::serial::ComPortPath(index);
+  std::unique_ptr<wpl::serial::ComLine>& pLine = aPorts[index];
+  // An open port answers for itself that it is already open.
+  if (!pLine || !pLine->IsOpen()) pLine = MakeLine(name);
+  int code = pLine->Open(index, name, wInQueue, wOutQueue);
   return code ? code : index;
 }
 
 int CloseComm(int nCid) {
-  wpl::serial::Port* pPort = OpenPort(nCid);
+  wpl::serial::ComLine* pPort = OpenPort(nCid);
   if (!pPort) return IE_NOPEN;
   pPort->Close();
   return 0;
@@ -68,12 +86,12 @@ int CloseComm(int nCid) {
 int SetCommState(const DCB* lpDCB) {
   if (!lpDCB) return IE_DEFAULT;
   if (lpDCB->Id >= wpl::serial::kComPorts) return IE_BADID;
-  wpl::serial::Port* pPort = OpenPort(lpDCB->Id);
+  wpl::serial::ComLine* pPort = OpenPort(lpDCB->Id);
   return pPort ? pPort->Apply(*lpDCB) : IE_NOPEN;
 }
 
 int GetCommState(int nCid, LPDCB lpDCB) {
-  wpl::serial::Port* pPort = OpenPort(nCid);
+  wpl::serial::ComLine* pPort = OpenPort(nCid);
   if (!pPort) return IE_NOPEN;
   if (lpDCB) *lpDCB = pPort->State();
   return 0;
@@ -82,36 +100,36 @@ int GetCommState(int nCid, LPDCB lpDCB) {
 // Nothing is ever reported that did not arrive: a port that is not open,
 // a line error or a vanished device all read as no data.
 int ReadComm(int nCid, LPSTR lpBuf, int nSize) {
-  wpl::serial::Port* pPort = OpenPort(nCid);
+  wpl::serial::ComLine* pPort = OpenPort(nCid);
   if (!pPort || !lpBuf || nSize <= 0) return 0;
   return int(
       pPort->Read(reinterpret_cast<unsigned char*>(lpBuf), size_t(nSize)));
 }
 
 int WriteComm(int nCid, LPCSTR lpBuf, int nSize) {
-  wpl::serial::Port* pPort = OpenPort(nCid);
+  wpl::serial::ComLine* pPort = OpenPort(nCid);
   if (!pPort || !lpBuf || nSize <= 0) return 0;
   return int(pPort->Write(reinterpret_cast<const unsigned char*>(lpBuf),
                           size_t(nSize)));
 }
 
 int SetCommBreak(int nCid) {
-  wpl::serial::Port* pPort = OpenPort(nCid);
+  wpl::serial::ComLine* pPort = OpenPort(nCid);
   return pPort ? pPort->SetBreak(true) : IE_NOPEN;
 }
 
 int ClearCommBreak(int nCid) {
-  wpl::serial::Port* pPort = OpenPort(nCid);
+  wpl::serial::ComLine* pPort = OpenPort(nCid);
   return pPort ? pPort->SetBreak(false) : IE_NOPEN;
 }
 
 int GetCommError(int nCid, LPCOMSTAT lpStat) {
-  wpl::serial::Port* pPort = OpenPort(nCid);
+  wpl::serial::ComLine* pPort = OpenPort(nCid);
   if (!pPort) return CE_MODE;
   return pPort->TakeErrors(lpStat);
 }
 
 int FlushComm(int nCid, int nQueue) {
-  wpl::serial::Port* pPort = OpenPort(nCid);
+  wpl::serial::ComLine* pPort = OpenPort(nCid);
   return pPort ? pPort->Flush(nQueue) : IE_NOPEN;
 }

@@ -14,7 +14,9 @@
 #include <cstring>
 
 #include "report/report.h"
+#include "serial/com_stat.h"
 #include "serial/devices.h"
+#include "serial/port_report.h"
 #include "serial/seam.h"
 #include "serial/termios_dcb.h"
 
@@ -161,7 +163,7 @@ int Port::Open(int index, const std::string& path, size_t cbInQueue,
   StartLineCounters();
   errors_ = 0;
   fDropNoted_ = false;
-  fReadThisTurn_ = false;
+  readTurn_.Reset();
   fOpen_ = true;
   return 0;
 }
@@ -204,7 +206,7 @@ int Port::Apply(const DCB& dcb) {
 size_t Port::Read(unsigned char* p, size_t n) {
   if (DeviceReady()) {
     FlushPending();
-    if (fd_ >= 0 && MayReadDevice(n)) ReadAhead();
+    if (fd_ >= 0 && readTurn_.May(rx_.Size(), n)) ReadAhead();
   }
   return rx_.Pop({p, n});
 }
@@ -246,11 +248,7 @@ WORD Port::TakeErrors(COMSTAT* pStat) {
   if (fd_ >= 0) TakeLineCounters();
   WORD errors = errors_;
   errors_ = 0;
-  if (pStat) {
-    pStat->status = 0;
-    pStat->cbInQue = WORD(rx_.Size());
-    pStat->cbOutQue = WORD(tx_.Size());
-  }
+  FillComStat(rx_, tx_, pStat);
   return errors;
 }
 
@@ -266,16 +264,6 @@ bool Port::DeviceReady() { return fd_ >= 0 || Reopen(); }
 // Under a message loop the queue is topped up once a turn, so that one
 // turn's reader takes at most the queue's size; without one, whenever it
 // runs short.
-bool Port::MayReadDevice(size_t n) {
-  LoopTurns pfnTurns = CurrentLoopTurns();
-  if (!pfnTurns) return rx_.Size() < n;
-  uint64_t turn = pfnTurns();
-  if (fReadThisTurn_ && turn == lastReadTurn_) return false;
-  lastReadTurn_ = turn;
-  fReadThisTurn_ = true;
-  return true;
-}
-
 // A device that went away (a USB adapter pulled out) is looked for under
 // its path now and then, and taken again, with the last settings, only
 // when it is the user's line again.
@@ -424,12 +412,10 @@ void Port::CloseDevice() {
 }
 
 void Port::Report(const char* pszFormat, ...) const {
-  char szText[512];
   va_list args;
   va_start(args, pszFormat);
-  vsnprintf(szText, sizeof szText, pszFormat, args);
+  ReportPort(index_, path_, pszFormat, args);
   va_end(args);
-  wpl::Report("%s (%s): %s", ComPortName(index_), path_.c_str(), szText);
 }
 
 }  // namespace wpl::serial

@@ -10,14 +10,16 @@
 #include <string>
 
 #include "serial/byte_queue.h"
+#include "serial/com_line.h"
 #include "serial/line_identity.h"
 #include "serial/line_state.h"
+#include "serial/read_turn.h"
 #include "serial/seam.h"
 #include "windows.h"
 
 namespace wpl::serial {
 
-class Port {
+class Port final : public ComLine {
  public:
   // Opens and locks `path` for port `index` with queues of the given sizes
   // and puts the line into raw mode at its present speed and format.
@@ -25,36 +27,35 @@ class Port {
   // device), IE_NOPEN (no permission) or IE_MEMORY, after one line on
   // stderr that names the device and the reason.
   int Open(int index, const std::string& path, size_t cbInQueue,
-           size_t cbOutQueue);
+           size_t cbOutQueue) override;
   // Sends what the line takes at once, then releases device and lock.
-  void Close();
-  bool IsOpen() const { return fOpen_; }
+  void Close() override;
+  bool IsOpen() const override { return fOpen_; }
   // Notices a hang-up that no read has met yet.
-  LineState Line();
+  LineState Line() override;
 
   // Applies `dcb`, reporting on stderr each setting the device did not
   // take.  While the device is away the settings are kept for its return
   // and IE_HARDWARE is returned.
-  int Apply(const DCB& dcb);
-  const DCB& State() const { return dcb_; }
+  int Apply(const DCB& dcb) override;
+  const DCB& State() const override { return dcb_; }
 
   // Delivers up to `n` received bytes; 0 when none are waiting.  The device
   // is read at most once a turn of the message loop, so that a host that
   // never pauses cannot keep one reader going for ever.
-  size_t Read(unsigned char* p, size_t n);
+  size_t Read(unsigned char* p, size_t n) override;
   // Sends or queues up to `n` bytes; fewer when the transmit queue is full,
   // none while the device is lost (what is typed then is meant for the
   // line that was, not for whatever device turns up later).
-  size_t Write(const unsigned char* p, size_t n);
-  int SetBreak(bool fOn);
+  size_t Write(const unsigned char* p, size_t n) override;
+  int SetBreak(bool fOn) override;
   // Returns and clears the CE_ error bits; fills `*pStat` when given.
-  WORD TakeErrors(COMSTAT* pStat);
+  WORD TakeErrors(COMSTAT* pStat) override;
   // Discards the transmit (0) or receive (1) queue.
-  int Flush(int nQueue);
+  int Flush(int nQueue) override;
 
  private:
   bool DeviceReady();
-  bool MayReadDevice(size_t n);
   void NoticeHangUp();
   bool Reopen();
   void Vanish(int err);
@@ -85,8 +86,7 @@ class Port {
   std::chrono::steady_clock::time_point nextReopen_{};
   std::string lastReopenWhy_;  // the reason last given for not reopening
   bool fDropNoted_ = false;    // the drop of typed bytes said once a loss
-  uint64_t lastReadTurn_ = 0;
-  bool fReadThisTurn_ = false;
+  ReadTurn readTurn_;
   LineCounters counters_{};
 };
 

@@ -15,6 +15,7 @@ BreakControl pfnBreakControl = SystemBreakControl;
 LineCounterSource pfnLineCounters = SystemLineCounters;
 LoopTurns pfnLoopTurns = nullptr;
 std::chrono::milliseconds reopenInterval{1000};
+std::chrono::milliseconds connectTimeout{5000};
 
 bool IsPtySlave(int fd) {
   struct stat st {};
@@ -68,5 +69,11 @@ void SetReopenInterval(std::chrono::milliseconds interval) {
 }
 
 std::chrono::milliseconds ReopenInterval() { return reopenInterval; }
+
+void SetConnectTimeout(std::chrono::milliseconds timeout) {
+  connectTimeout = timeout;
+}
+
+std::chrono::milliseconds ConnectTimeout() { return connectTimeout; }
 
 }  // namespace wpl::serial

@@ -1,7 +1,8 @@
 // What tests can change in the serial layer: the line control behind the
 // break calls (a pseudo-terminal accepts a break and shows nothing of it),
 // the driver's counts of dropped bytes, how a port learns of the message
-// loop's turns, and how soon a vanished device is looked for again.
+// loop's turns, how soon a vanished device is looked for again and how long
+// a network line is waited for.
 #pragma once
 
 #include <chrono>
@@ -47,5 +48,9 @@ LoopTurns CurrentLoopTurns();
 // The least time between two attempts to reopen a vanished device (1 s).
 void SetReopenInterval(std::chrono::milliseconds interval);
 std::chrono::milliseconds ReopenInterval();
+
+// How long resolving and connecting a network line may take (5 s).
+void SetConnectTimeout(std::chrono::milliseconds timeout);
+std::chrono::milliseconds ConnectTimeout();
 
 }  // namespace wpl::serial

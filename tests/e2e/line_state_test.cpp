@@ -24,7 +24,7 @@ TEST_F(Zov1OnDisplay, AHostThatEndsShowsAsALostLineInTheTitle) {
         return Session().X().WindowTitle(pid) ==
                "Orvane Test Application - COM1 lost";
       },
-      3000))
+      kMs))
       << Session().X().WindowTitle(pid);
   std::string err = Session().Program().Stderr();
   EXPECT_NE(err.find("a pseudo-terminal does not come back"), std::string::npos)
