@@ -14,6 +14,9 @@ constexpr uint64_t kLineLookMs = 1000;
 HWND hwndMain = 0;
 std::string lastTitle;
 uint64_t lastLook = 0;
+// Whether the line was open when the title was last made: a look that finds
+// the line gone (it may be found so between two looks) must be shown.
+bool fTitleSawOpen = false;
 
 bool IsMainCandidate(const Wnd* w) {
   return w && !w->IsChild() && w->hwndOwner == 0 && !w->fDestroying;
@@ -55,6 +58,7 @@ std::string HostTitle() {
 
 void UpdateHostTitle() {
   lastLook = Now();
+  fTitleSawOpen = serial::PortLineState(0) == serial::LineState::kOpen;
   std::string title = HostTitle();
   if (title.empty() || title == lastTitle) return;
   lastTitle = title;
@@ -62,14 +66,17 @@ void UpdateHostTitle() {
 }
 
 std::optional<uint64_t> NextLineLook() {
-  if (serial::PortLineState(0) != serial::LineState::kOpen) return std::nullopt;
-  return lastLook + kLineLookMs;
+  if (serial::PortLineState(0) == serial::LineState::kOpen)
+    return lastLook + kLineLookMs;
+  if (fTitleSawOpen) return lastLook;
+  return std::nullopt;
 }
 
 void ResetHostTitle() {
   hwndMain = 0;
   lastTitle.clear();
   lastLook = 0;
+  fTitleSawOpen = false;
 }
 
 }  // namespace wpl::user
