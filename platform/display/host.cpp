@@ -2,14 +2,18 @@
 // session-ending signals and the program's resources around one WinMain.
 #include "wpl/host.h"
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
+#include "display/command_line.h"
 #include "display/headless.h"
 #include "display/probe.h"
 #include "display/sdl_backend.h"
@@ -33,15 +37,6 @@ std::string ProgramName(int argc, char** argv) {
   return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-std::string CommandLine(int argc, char** argv) {
-  std::string line;
-  for (int i = 1; i < argc; ++i) {
-    if (i > 1) line += ' ';
-    line += argv[i];
-  }
-  return line;
-}
-
 // Everything a run holds besides the desktop, freed in the right order
 // whether WinMain returns or the session ends inside a wait.
 class Run {
@@ -51,6 +46,17 @@ class Run {
 
   void Report(const std::string& message) const {
     std::fprintf(stderr, "%s: %s\n", name_.c_str(), message.c_str());
+  }
+
+  // A headless screen without a probe could never be seen or answered.
+  bool CheckSomeoneCanSee(const Settings& settings) const {
+    if (settings.display != DisplayKind::Headless ||
+        !settings.probePath.empty())
+      return true;
+    Report(
+        "WPL_DISPLAY=headless needs WPL_PROBE: without it nothing could see "
+        "or answer the program");
+    return false;
   }
 
   bool OpenDisplay(const Settings& settings) {
@@ -74,14 +80,15 @@ class Run {
     return true;
   }
 
-  void OpenProbe(const std::string& path) {
+  bool OpenProbe(const std::string& path) {
     std::string error;
     probeServer_ = ProbeServer::Open(path, *display_, describe_, &error);
     if (!probeServer_) {
       Report(error);
-      return;
+      return false;
     }
     probed_ = std::make_unique<ProbedBackend>(*display_, *probeServer_);
+    return true;
   }
 
   DisplayBackend& DesktopBackend() { return probed_ ? *probed_ : *display_; }
@@ -126,14 +133,26 @@ class Run {
 
 int RunProgram(int argc, char** argv, WinMainProc pfnWinMain,
                ResourceBlob resources) {
-  Run run(ProgramName(argc, argv));
+  std::string name = ProgramName(argc, argv);
+  std::span<const char* const> args(argv + std::min(argc, 1),
+                                    static_cast<size_t>(std::max(argc - 1, 0)));
+  if (std::optional<CommandLineAnswer> answer = AnswerCommandLine(name, args)) {
+    std::fputs(answer->out.c_str(), stdout);
+    std::fputs(answer->err.c_str(), stderr);
+    return answer->exitCode;
+  }
+
+  Run run(name);
   std::vector<std::string> problems;
   Settings settings = ReadSettings(environ, &problems);
   for (const std::string& problem : problems) run.Report(problem);
 
-  if (!run.OpenDisplay(settings)) return 1;
+  if (!run.CheckSomeoneCanSee(settings) || !run.OpenDisplay(settings)) return 1;
   if (resources.size > 0) res::SetProgramResources(resources);
-  if (!settings.probePath.empty()) run.OpenProbe(settings.probePath);
+  // The probe is all a headless screen has.
+  if (!settings.probePath.empty() && !run.OpenProbe(settings.probePath) &&
+      settings.display == DisplayKind::Headless)
+    return 1;
 
   user::OpenDesktop(run.DesktopBackend());
   // Ending the session leaves from inside a wait for input and never comes
@@ -144,9 +163,10 @@ int RunProgram(int argc, char** argv, WinMainProc pfnWinMain,
   });
   run.CatchSessionSignals();
 
-  std::string commandLine = CommandLine(argc, argv);
-  int exitCode =
-      user::RunWinMain(pfnWinMain, commandLine.data(), SW_SHOWNORMAL);
+  // The platform answered every argument: the program's command line is
+  // empty.
+  char commandLine[] = "";
+  int exitCode = user::RunWinMain(pfnWinMain, commandLine, SW_SHOWNORMAL);
   run.RestoreSignals();
   user::CloseDesktop();
   return exitCode;
