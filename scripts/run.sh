@@ -28,8 +28,8 @@ run.sh: no display (neither DISPLAY nor WAYLAND_DISPLAY is set).
 Run it in a desktop session, from a terminal there or over `ssh -X`.
 Without any screen, run the program headless and look at it through its
 probe socket:
-  WPL_DISPLAY=headless WPL_PROBE=/tmp/zov1.sock scripts/run.sh &
-  echo screen | socat - UNIX-CONNECT:/tmp/zov1.sock > screen.png
+  WPL_DISPLAY=headless WPL_PROBE=$XDG_RUNTIME_DIR/zov1.sock scripts/run.sh &
+  echo screen | socat - UNIX-CONNECT:$XDG_RUNTIME_DIR/zov1.sock > screen.png
 EOF
   exit 1
 fi
