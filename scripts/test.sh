@@ -36,14 +36,16 @@ duration() {
 # 512", as "512 of 512 tests passed".
 ctest_counts() {
   sed -nE 's/^[0-9]+% tests passed, ([0-9]+) tests failed out of ([0-9]+)$/\1 \2/p' \
-    "$1" | tail -1 | { read -r bad all && echo "$((all - bad)) of $all tests passed"; }
+    "$1" | tail -1 | { read -r bad all && echo "$((all - bad)) of $all tests"; }
 }
 
 # fuzz.sh's table: a row a target, "none" at its end when nothing was found.
 fuzz_counts() {
   local rows
   rows=$(grep -E '^[a-z_]+ +[0-9?]+ +[0-9.?]+  ' "$1")
-  echo "$(grep -c . <<<"$rows") targets, $(grep -vc ' none$' <<<"$rows") found something"
+  local found
+  found=$(grep -vc ' none$' <<<"$rows")
+  echo "$(grep -c . <<<"$rows") targets, $([[ $found -eq 0 ]] && echo none || echo "$found") with findings"
 }
 
 # stage NAME LOG COUNTS COMMAND...: runs the command with its output shown
@@ -58,7 +60,7 @@ stage() {
   took=$(duration $((SECONDS - start)))
   [[ -n "$counts" ]] && detail=$("$counts" "$log" 2>/dev/null || true)
   if [[ $status -eq 0 ]]; then result=passed; else result=FAILED; failed=1; fi
-  verdict+=("$(printf '  %-11s %-6s %-30s %-12s %s' "$name" "$result" \
+  verdict+=("$(printf '  %-11s %-6s  %-30s %-11s %s' "$name" "$result" \
     "$detail" "$took" "${log#"$root/"}")")
   return "$status"
 }
@@ -81,12 +83,15 @@ stage sanitizers "$logs/sanitizers.log" ctest_counts \
 stage fuzzing "$logs/fuzzing.log" fuzz_counts \
   "$root/scripts/fuzz.sh" --fresh -t 30
 
+rule=$(printf '=%.0s' {1..72})
 echo
+echo "$rule"
 if [[ $failed -eq 0 ]]; then
-  echo "==== test.sh: ALL PASSED in $(duration $((SECONDS - started)))"
+  echo "test.sh: ALL PASSED in $(duration $((SECONDS - started)))"
 else
-  echo "==== test.sh: FAILED after $(duration $((SECONDS - started)))"
+  echo "test.sh: FAILED after $(duration $((SECONDS - started)))"
 fi
 printf '%s\n' "${verdict[@]}"
-echo "  Logs: ${logs#"$root/"}/ (each stage's whole output)"
+echo "  Each stage's whole output is in ${logs#"$root/"}/"
+echo "$rule"
 exit "$failed"
