@@ -21,7 +21,7 @@ build_packages=(
 )
 test_packages=(
   libgtest-dev libgmock-dev libbenchmark-dev libvterm-dev
-  clang clang-format python3 valgrind dpkg-dev
+  clang clang-format python3 valgrind dpkg-dev desktop-file-utils
   xvfb xdotool x11-utils imagemagick
 )
 

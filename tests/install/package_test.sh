@@ -47,6 +47,7 @@ unexpected=$(dpkg-deb -c "$deb" | awk '{print $NF}' | grep -v '/$' |
   grep -vE '^\./usr/(bin/(zov1|demohost)|share/(man/man1/(zov1|demohost)\.1\.gz|applications/zov1\.desktop|icons/hicolor/32x32/apps/zov1\.png))$' || true)
 [[ -z "$unexpected" ]] || fail "the package holds more than it should: $unexpected"
 zcat "$root/usr/share/man/man1/zov1.1.gz" | grep -q '^\.TH ZOV1 1' || fail "zov1.1 is no manual page"
+desktop-file-validate "$root/usr/share/applications/zov1.desktop" || fail "the desktop entry is not valid"
 grep -qx 'Exec=zov1' "$root/usr/share/applications/zov1.desktop" || fail "the desktop entry does not run zov1"
 grep -qx 'Icon=zov1' "$root/usr/share/applications/zov1.desktop" || fail "the desktop entry names another icon"
 python3 - "$root/usr/share/icons/hicolor/32x32/apps/zov1.png" <<'PY' || fail "the icon is not a 32 x 32 RGBA PNG"
