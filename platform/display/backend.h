@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 
+#include "display/host_clipboard.h"
 #include "windows.h"
 
 namespace wpl {
@@ -22,6 +23,7 @@ struct InputEvent {
     ButtonUp,
     KeyDown,
     KeyUp,
+    Wheel,         // the wheel turned with the pointer at x, y
     CloseRequest,  // the host window was closed: end the session
   };
   Type type = Type::MouseMove;
@@ -31,6 +33,7 @@ struct InputEvent {
   WORD vk = 0;     // key events
   BYTE ch = 0;     // key down: the character it types, 0 for none
   bool repeat = false;
+  int wheel = 0;  // wheel events: notches, positive away from the user
 };
 
 class DisplayBackend {
@@ -49,6 +52,12 @@ class DisplayBackend {
                          std::optional<uint64_t> deadline) = 0;
   // Ends a WaitEvent early; safe to call from a signal handler.
   virtual void Wake() = 0;
+  // The host desktop's clipboard; a display without a host keeps it in
+  // memory.
+  virtual HostClipboard& Clipboard() { return memoryClipboard_; }
+
+ private:
+  MemoryClipboard memoryClipboard_;
 };
 
 }  // namespace wpl

@@ -79,15 +79,14 @@ BYTE Cp1252FromUtf8(std::string_view utf8) {
   return Cp1252FromCodePoint(cp);
 }
 
-std::string Cp1252FromUtf8Text(std::string_view utf8) {
+std::string Cp1252FromUtf8Text(std::string_view utf8, char chMissing) {
   std::string out;
   while (!utf8.empty()) {
     char32_t cp = 0;
     size_t len = 1;
-    if (DecodeFirst(utf8, &cp, &len)) {
-      if (BYTE ch = Cp1252FromCodePoint(cp))
-        out.push_back(static_cast<char>(ch));
-    }
+    BYTE ch = DecodeFirst(utf8, &cp, &len) ? Cp1252FromCodePoint(cp) : 0;
+    if (ch == 0) ch = static_cast<BYTE>(chMissing);
+    if (ch != 0) out.push_back(static_cast<char>(ch));
     utf8.remove_prefix(len);
   }
   return out;

@@ -17,8 +17,8 @@ BYTE Cp1252FromCodePoint(char32_t cp);
 // is empty, malformed or its first character has no byte.
 BYTE Cp1252FromUtf8(std::string_view utf8);
 // UTF-8 text as Windows-1252 bytes; characters without a byte and malformed
-// sequences are left out.
-std::string Cp1252FromUtf8Text(std::string_view utf8);
+// sequences become chMissing, or are left out when it is 0.
+std::string Cp1252FromUtf8Text(std::string_view utf8, char chMissing = 0);
 // UTF-16 text of resource templates as Windows-1252 bytes; a character
 // without a byte becomes '?'.
 std::string Cp1252FromUtf16(const std::u16string& utf16);

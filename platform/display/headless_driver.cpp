@@ -314,6 +314,26 @@ void Driver::Click(int x, int y, int button) {
   MouseUp(x, y, button);
 }
 
+void Driver::Wheel(int x, int y, int notches) {
+  POINT pt;
+  GetCursorPos(&pt);
+  if (pt.x != x || pt.y != y) MouseMove(x, y);
+  InputEvent ev = MouseEvent(InputEvent::Type::Wheel, x, y, 0);
+  ev.wheel = notches;
+  session_.backend.Inject(ev);
+  Settle();
+}
+
+void Driver::SetHostClipboard(const std::string& utf8, bool fPrimary) {
+  session_.backend.Clipboard().SetText(
+      fPrimary ? HostSelection::Primary : HostSelection::Clipboard, utf8);
+}
+
+std::optional<std::string> Driver::HostClipboard(bool fPrimary) {
+  return session_.backend.Clipboard().Text(fPrimary ? HostSelection::Primary
+                                                    : HostSelection::Clipboard);
+}
+
 void Driver::DoubleClick(int x, int y) {
   Click(x, y);
   Click(x, y);

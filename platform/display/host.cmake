@@ -3,9 +3,9 @@
 find_package(X11 REQUIRED)
 add_library(wpl_host STATIC
   ${CMAKE_CURRENT_LIST_DIR}/settings.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/cp1252.cpp
   ${CMAKE_CURRENT_LIST_DIR}/sdl_keys.cpp
   ${CMAKE_CURRENT_LIST_DIR}/sdl_backend.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/sdl_clipboard.cpp
   ${CMAKE_CURRENT_LIST_DIR}/x11_errors.cpp
   ${CMAKE_CURRENT_LIST_DIR}/probe_tree.cpp
   ${CMAKE_CURRENT_LIST_DIR}/probe.cpp

@@ -89,6 +89,7 @@ class ProbedBackend : public DisplayBackend {
   }
   bool WaitEvent(InputEvent* pEvent, std::optional<uint64_t> deadline) override;
   void Wake() override;
+  HostClipboard& Clipboard() override { return inner_.Clipboard(); }
 
  private:
   DisplayBackend& inner_;

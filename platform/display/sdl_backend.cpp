@@ -320,6 +320,23 @@ void SdlBackend::Translate(const SDL_Event& e) {
                      e.button.x, e.button.y, button);
       break;
     }
+    case SDL_MOUSEWHEEL: {
+      // A touchpad turns in fractions of a notch, which add up.
+      float turned = e.wheel.preciseY;
+      if (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) turned = -turned;
+      wheelTurned_ += turned;
+      const int notches = static_cast<int>(wheelTurned_);
+      wheelTurned_ -= static_cast<float>(notches);
+      if (notches == 0) break;
+      POINT pt = ScreenPoint(e.wheel.mouseX, e.wheel.mouseY);
+      InputEvent wheel;
+      wheel.type = InputEvent::Type::Wheel;
+      wheel.x = pt.x;
+      wheel.y = pt.y;
+      wheel.wheel = notches;
+      pending_.push_back(wheel);
+      break;
+    }
     case SDL_WINDOWEVENT:
       switch (e.window.event) {
         case SDL_WINDOWEVENT_SIZE_CHANGED:

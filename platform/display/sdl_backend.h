@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "display/backend.h"
+#include "display/sdl_clipboard.h"
 
 namespace wpl {
 
@@ -45,6 +46,7 @@ class SdlBackend : public DisplayBackend {
   void Present(const Surface& screen, const RECT& rcChanged) override;
   bool WaitEvent(InputEvent* pEvent, std::optional<uint64_t> deadline) override;
   void Wake() override;
+  HostClipboard& Clipboard() override { return clipboard_; }
 
   // The host window on the host's screen and the screen inside it, as JSON
   // members (for the probe interface).
@@ -76,11 +78,13 @@ class SdlBackend : public DisplayBackend {
   // The virtual key each held key went down with, so that its key-up
   // matches even when Num Lock changed or the key came with text only.
   std::array<WORD, SDL_NUM_SCANCODES> heldKeys_{};
+  float wheelTurned_ = 0;  // notches turned and not yet delivered
   Uint32 wakeEventType_ = 0;
   // Wake() writes a byte (safe in a signal handler); the waker thread turns
   // it into an SDL event, which ends SDL_WaitEvent.
   int wakePipe_[2] = {-1, -1};
   std::thread waker_;
+  SdlClipboard clipboard_;
 };
 
 }  // namespace wpl

@@ -487,6 +487,11 @@ typedef struct tagCOMSTAT {
 #define WM_MBUTTONUP 0x0208
 #define WM_MBUTTONDBLCLK 0x0209
 #define WM_MOUSELAST 0x0209
+#define WM_CUT 0x0300
+#define WM_COPY 0x0301
+#define WM_PASTE 0x0302
+#define WM_CLEAR 0x0303
+#define WM_DESTROYCLIPBOARD 0x0307
 #define WM_USER 0x0400
 
 // WM_SIZE wParam
@@ -840,6 +845,7 @@ typedef struct tagCOMSTAT {
 #define GMEM_ZEROINIT 0x0040
 #define GMEM_MODIFY 0x0080
 #define GMEM_DISCARDABLE 0x0100
+#define GMEM_DDESHARE 0x2000
 #define GHND (GMEM_MOVEABLE | GMEM_ZEROINIT)
 #define GPTR (GMEM_FIXED | GMEM_ZEROINIT)
 #define LMEM_FIXED 0x0000
@@ -1021,6 +1027,15 @@ int GetScrollPos(HWND hWnd, int nBar);
 void SetScrollRange(HWND hWnd, int nBar, int nMinPos, int nMaxPos,
                     BOOL bRedraw);
 void GetScrollRange(HWND hWnd, int nBar, LPINT lpMinPos, LPINT lpMaxPos);
+
+// USER: the clipboard
+#define CF_TEXT 1
+BOOL OpenClipboard(HWND hWnd);
+BOOL CloseClipboard(void);
+BOOL EmptyClipboard(void);
+HANDLE SetClipboardData(WORD wFormat, HANDLE hMem);
+HANDLE GetClipboardData(WORD wFormat);
+BOOL IsClipboardFormatAvailable(WORD wFormat);
 
 // USER: menus
 HMENU LoadMenu(HANDLE hInstance, LPCSTR lpMenuName);

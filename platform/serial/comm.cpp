@@ -1,10 +1,13 @@
 // The serial functions of the Windows interface.  A device id is the index
 // of its port (COM1 is 0, COM2 is 1), which is also the Id that
 // BuildCommDCB writes into a block.
+#include <algorithm>
 #include <array>
 
 #include "serial/devices.h"
+#include "serial/line_rate.h"
 #include "serial/port.h"
+#include "serial/termios_dcb.h"
 #include "windows.h"
 
 namespace {
@@ -17,6 +20,30 @@ wpl::serial::Port* OpenPort(int nCid) {
 }
 
 }  // namespace
+
+namespace wpl::serial {
+
+uint64_t CharMicros(const DCB& dcb) {
+  const DWORD baud = DcbSpeed(dcb);
+  if (baud == 0) return 0;
+  // In half bits, for one and a half stop bits.
+  const uint64_t stopHalves = dcb.StopBits == TWOSTOPBITS    ? 4
+                              : dcb.StopBits == ONE5STOPBITS ? 3
+                                                             : 2;
+  const uint64_t halves =
+      2 * (1 + dcb.ByteSize + (dcb.Parity != NOPARITY ? 1 : 0)) + stopHalves;
+  return (halves * 1000000 + 2 * baud - 1) / (2 * baud);
+}
+
+uint64_t SlowestOpenLineCharMicros() {
+  uint64_t slowest = 0;
+  for (const Port& port : aPorts) {
+    if (port.IsOpen()) slowest = std::max(slowest, CharMicros(port.State()));
+  }
+  return slowest;
+}
+
+}  // namespace wpl::serial
 
 int OpenComm(LPCSTR lpComName, WORD wInQueue, WORD wOutQueue) {
   int index = lpComName ? wpl::serial::ComPortIndex(lpComName) : -1;

@@ -8,6 +8,7 @@
 
 #include "display/compositor.h"
 #include "user/caret.h"
+#include "user/clipboard.h"
 #include "user/dialog_classes.h"
 #include "user/edit.h"
 #include "user/focus.h"
@@ -61,6 +62,7 @@ void ForgetEverything() {
   ResetFocus();
   ResetCascade();
   ResetMoveSize();
+  ResetClipboard();
   scrollbar::ForgetAll();
 }
 

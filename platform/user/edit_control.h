@@ -1,7 +1,8 @@
 // One edit control window: its text model and everything the window adds to
 // it (layout in pixels, the caret, scroll bars, limits and notifications to
 // the parent).  The window procedure (edit_wndproc.cpp) turns messages into
-// calls on it; painting is in edit_paint.cpp.
+// calls on it; painting is in edit_paint.cpp, the clipboard in
+// edit_clipboard.cpp.
 #pragma once
 
 #include <string_view>
@@ -44,6 +45,12 @@ class EditControl : public user::ControlData {
   void Backspace();
   void Delete();
   void MoveCaret(EditText::Move move, bool extend);
+  // The clipboard (edit_clipboard.cpp): the selection copied, cut or
+  // cleared, the clipboard's text put in its place.
+  void Copy() const;
+  void Cut();
+  void Clear();
+  void Paste();
   // Select from anchor to caret (EM_SETSEL), scrolled to show the caret.
   void Select(size_t anchor, size_t caret);
   void SetLimit(size_t limit);

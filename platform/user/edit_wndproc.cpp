@@ -51,7 +51,15 @@ void OnKeyDown(EditControl& ec, WORD vk) {
       ec.MoveCaret(Move::PageDown, fShift);
       break;
     case VK_DELETE:
-      ec.Delete();
+      if (fShift) {
+        ec.Cut();
+      } else {
+        ec.Delete();
+      }
+      break;
+    case VK_INSERT:
+      if (fCtrl && !fShift) ec.Copy();
+      if (fShift && !fCtrl) ec.Paste();
       break;
   }
 }
@@ -216,6 +224,18 @@ LONG EditWndProc(HWND hwnd, unsigned msg, WORD wParam, LONG lParam) {
       return CopyText(*ec, wParam, lParam);
     case WM_GETTEXTLENGTH:
       return static_cast<LONG>(ec->Text().Length());
+    case WM_COPY:
+      ec->Copy();
+      return 0;
+    case WM_CUT:
+      ec->Cut();
+      return 0;
+    case WM_CLEAR:
+      ec->Clear();
+      return 0;
+    case WM_PASTE:
+      ec->Paste();
+      return 0;
   }
   if (msg >= EM_GETSEL && msg <= EM_GETFIRSTVISIBLELINE)
     return EditMessage(*ec, msg, wParam, lParam);

@@ -6,6 +6,7 @@
 #include <deque>
 
 #include "user/focus.h"
+#include "user/paste.h"
 #include "user/window_pos.h"
 #include "user/wnd.h"
 
@@ -154,6 +155,26 @@ void ConvertMouse(const InputEvent& ev) {
   }
 }
 
+// The wheel scrolls the window under the pointer, or the nearest of its
+// parents, that has a vertical scroll bar: three lines a notch, as that
+// many clicks on the bar's arrow would, and then the end of the scroll.
+constexpr int kWheelLines = 3;
+
+void ConvertWheel(const InputEvent& ev) {
+  cursor = POINT{ev.x, ev.y};
+  const Wnd* w = GetWnd(WindowAt(cursor));
+  while (w && w->hwnd != DesktopHwnd() &&
+         (!(w->style & WS_VSCROLL) || w->Iconic())) {
+    w = GetWnd(w->hwndParent);
+  }
+  if (!w || w->hwnd == DesktopHwnd() || IsBlocked(*w)) return;
+  const WORD code = ev.wheel > 0 ? SB_LINEUP : SB_LINEDOWN;
+  for (int i = 0; i < std::abs(ev.wheel) * kWheelLines; ++i) {
+    Post(w->hwnd, WM_VSCROLL, code, 0);
+  }
+  Post(w->hwnd, WM_VSCROLL, SB_ENDSCROLL, 0);
+}
+
 void ConvertKey(const InputEvent& ev) {
   const bool fDown = ev.type == InputEvent::Type::KeyDown;
   const int vk = ev.vk & 0xFF;
@@ -214,6 +235,9 @@ bool ConvertNextInputEvent() {
     case InputEvent::Type::KeyUp:
       ConvertKey(ev);
       return true;
+    case InputEvent::Type::Wheel:
+      ConvertWheel(ev);
+      return true;
     case InputEvent::Type::CloseRequest:
       return true;
   }
@@ -225,6 +249,7 @@ void PurgeInputFor(HWND hwnd) {
 }
 
 void ResetInput() {
+  ResetPaste();
   events.clear();
   messages.clear();
   keyState.fill(0);

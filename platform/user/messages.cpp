@@ -1,7 +1,7 @@
 // Sending, posting and taking messages.  GetMessage takes, in this order:
 // posted messages, WM_QUIT, input, WM_PAINT, WM_TIMER; when there is none it
 // brings the screen up to date and waits in the backend until the next
-// event or the next timer or caret blink.
+// event, timer, caret blink or pasted character.
 #include <deque>
 #include <optional>
 
@@ -10,6 +10,7 @@
 #include "user/input.h"
 #include "user/message_queue.h"
 #include "user/paint.h"
+#include "user/paste.h"
 #include "user/session.h"
 #include "user/timer.h"
 #include "user/wnd.h"
@@ -29,7 +30,7 @@ DWORD lastMessageTime = 0;
 void Accept(const InputEvent& ev) {
   if (ev.type == InputEvent::Type::CloseRequest) {
     RequestEndSession();
-  } else {
+  } else if (!TakenForPaste(ev)) {
     QueueInputEvent(ev);
   }
 }
@@ -64,6 +65,7 @@ bool NextMessage(MSG* pMsg, const MsgFilter& filter, bool fRemove, bool fWait) {
       return Stamped(pMsg);
     }
     if (TakeInputMessage(filter, fRemove, pMsg)) return true;
+    TypeDuePaste(Now());
     if (ConvertNextInputEvent()) continue;
     if (NextPaintMessage(filter, pMsg)) return Stamped(pMsg);
     if (NextTimerMessage(filter, fRemove, pMsg)) return Stamped(pMsg);
@@ -71,7 +73,9 @@ bool NextMessage(MSG* pMsg, const MsgFilter& filter, bool fRemove, bool fWait) {
     ComposeScreen();
     if (!fWait) return false;
     InputEvent ev;
-    if (Backend().WaitEvent(&ev, Earliest(NextTimerDue(), NextCaretBlink()))) {
+    const std::optional<uint64_t> deadline =
+        Earliest(Earliest(NextTimerDue(), NextCaretBlink()), NextPasteDue());
+    if (Backend().WaitEvent(&ev, deadline)) {
       Accept(ev);
     }
   }

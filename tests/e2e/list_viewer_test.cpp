@@ -186,5 +186,43 @@ TEST_F(ListAndViewers, MarkedItemsAreReadToTheEndAndTheViewerCloses) {
   EXPECT_TRUE(ExitsWithZero());
 }
 
+// The wheel over a viewer scrolls its text: up at the top does nothing,
+// down moves the text, up brings it back.  The caret's column is left out
+// of the comparison, since it blinks.
+TEST_F(ListAndViewers, TheWheelScrollsTheViewerUnderThePointer) {
+  ASSERT_TRUE(ChooseMenu("alt+a", "v"));
+  std::optional<e2e::Json> viewer =
+      WaitForWindow("Zov1View", "Farl - Viewing TXT    WELCOME ");
+  ASSERT_TRUE(viewer);
+  const Box edit = BoxOf((*viewer)["children"][0]["client"]);
+  const Box shown{edit.left + cxChar * 2, edit.top, edit.right, edit.bottom};
+  auto picture = [&] {
+    std::optional<wpl::Surface> screen = Screen();
+    std::vector<uint32_t> pixels;
+    for (int y = shown.top; screen && y < shown.bottom; ++y) {
+      for (int x = shown.left; x < shown.right; ++x)
+        pixels.push_back(screen->At(x, y));
+    }
+    return pixels;
+  };
+  std::optional<e2e::Point> pt = Session().DisplayPoint(
+      (edit.left + edit.right) / 2, (edit.top + edit.bottom) / 2);
+  ASSERT_TRUE(pt);
+  auto wheel = [&](int button) {
+    return Session().X().Xdotool({"mousemove", std::to_string(pt->x),
+                                  std::to_string(pt->y), "click",
+                                  std::to_string(button)});
+  };
+  const std::vector<uint32_t> top = picture();
+  ASSERT_FALSE(top.empty());
+  ASSERT_TRUE(wheel(4));
+  ASSERT_TRUE(wheel(5));
+  EXPECT_TRUE(e2e::WaitUntil([&] { return picture() != top; }, kMs))
+      << "down scrolls";
+  ASSERT_TRUE(wheel(4));
+  EXPECT_TRUE(e2e::WaitUntil([&] { return picture() == top; }, kMs))
+      << "and up scrolls back";
+}
+
 }  // namespace
 }  // namespace zov1_e2e

@@ -623,4 +623,70 @@ TEST(EditWindow, ScreenshotOfAField) {
   });
 }
 
+// Copy, cut, clear and paste, from their messages and their keys, on an
+// editable and on a read-only control.  The host clipboard starts with
+// "theirs" on it.
+TEST(EditWindow, ClipboardMessagesAndKeys) {
+  using Act = std::function<void(Fixture&)>;
+  const Act kCopyMsg = [](Fixture& f) { f.Send(WM_COPY); };
+  const Act kCopyKey = [](Fixture& f) { f.d.KeyWith(VK_CONTROL, VK_INSERT); };
+  const Act kCutMsg = [](Fixture& f) { f.Send(WM_CUT); };
+  const Act kCutKey = [](Fixture& f) { f.d.KeyWith(VK_SHIFT, VK_DELETE); };
+  const Act kClearMsg = [](Fixture& f) { f.Send(WM_CLEAR); };
+  const Act kClearKey = [](Fixture& f) { f.d.Key(VK_DELETE); };
+  const Act kPasteMsg = [](Fixture& f) { f.Send(WM_PASTE); };
+  const Act kPasteKey = [](Fixture& f) { f.d.KeyWith(VK_SHIFT, VK_INSERT); };
+  struct Case {
+    const char* name;
+    DWORD style;
+    Act act;
+    std::string text;  // afterwards
+    std::string host;
+  };
+  const std::string kText = "one two\r\nthree";
+  const std::string kCut = "one \r\nthree";
+  const std::string kPasted = "one the\r\nirs\r\nthree";
+  const Case cases[] = {
+      {"WM_COPY", 0, kCopyMsg, kText, "two"},
+      {"Ctrl+Ins", 0, kCopyKey, kText, "two"},
+      {"WM_CUT", 0, kCutMsg, kCut, "two"},
+      {"Shift+Del", 0, kCutKey, kCut, "two"},
+      {"WM_CLEAR", 0, kClearMsg, kCut, "the\nirs"},
+      {"Del", 0, kClearKey, kCut, "the\nirs"},
+      {"WM_PASTE", 0, kPasteMsg, kPasted, "the\nirs"},
+      {"Shift+Ins", 0, kPasteKey, kPasted, "the\nirs"},
+      {"read-only copies", ES_READONLY, kCopyKey, kText, "two"},
+      {"read-only cuts nothing", ES_READONLY, kCutKey, kText, "the\nirs"},
+      {"read-only clears nothing", ES_READONLY, kClearMsg, kText, "the\nirs"},
+      {"read-only takes no paste", ES_READONLY, kPasteKey, kText, "the\nirs"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    WithEdit(kViewer | c.style, 200, 100, [&](Fixture& f) {
+      f.d.SetHostClipboard("the\nirs");
+      SetWindowText(f.hwndEdit, kText.c_str());
+      f.Send(EM_SETSEL, 0, MAKELONG(4, 7));
+      c.act(f);
+      EXPECT_EQ(f.Text(), c.text);
+      EXPECT_EQ(f.d.HostClipboard(), c.host);
+    });
+  }
+}
+
+TEST(EditWindow, PasteIntoAFieldTakesTheFirstLineWithinTheLimit) {
+  WithEdit(kField | ES_AUTOHSCROLL, 100, 24, [&](Fixture& f) {
+    f.d.SetHostClipboard("2400,e,7\n9600");
+    f.Send(WM_PASTE);
+    EXPECT_EQ(f.Text(), "2400,e,7");
+    EXPECT_EQ(notes,
+              (std::vector<Note>{{kEditId, EN_UPDATE}, {kEditId, EN_CHANGE}}));
+    SetWindowText(f.hwndEdit, "");
+    f.Send(EM_LIMITTEXT, 4);
+    notes.clear();
+    f.Send(WM_PASTE);
+    EXPECT_EQ(f.Text(), "2400");
+    EXPECT_EQ(notes.front(), (Note{kEditId, EN_MAXTEXT}));
+  });
+}
+
 }  // namespace

@@ -207,5 +207,30 @@ TEST(Terminal, TheScreenSurvivesClosingTheWindow) {
   });
 }
 
+// A middle click types the host's text into the terminal no faster than the
+// line carries it: at 2400 bits a second with 7E1 a character takes 4.2 ms.
+TEST(Terminal, MiddleClickTypesTheClipboardAtTheLinesPace) {
+  ProgramRun run(ListOf(2));
+  run.Start([&](Driver& d) {
+    HWND hTerm = OpenTerminal(d);
+    RECT rc;
+    GetClientRect(hTerm, &rc);
+    POINT pt{rc.right / 2, rc.bottom / 2};
+    ClientToScreen(hTerm, &pt);
+    d.SetHostClipboard("logon alice\nsend (1)\n");
+    d.Click(pt.x, pt.y, 2);
+    std::string got = run.host.Received();
+    EXPECT_LE(got.size(), 1u);
+    d.AdvanceClock(21);
+    got += run.host.Received();
+    EXPECT_GE(got.size(), 5u);
+    EXPECT_LE(got.size(), 6u);
+    d.AdvanceClock(1000);
+    got += run.host.Received();
+    // Enter sends CR; '(' is a character, not the Down arrow's ESC O B.
+    EXPECT_EQ(got, "logon alice\rsend (1)\r");
+  });
+}
+
 }  // namespace
 }  // namespace zovtest

@@ -208,5 +208,37 @@ TEST(Viewer, ScrollsByTheCountInTheFirstLine) {
   });
 }
 
+// The wheel over a viewer scrolls its text three lines a notch, and the
+// keys of the clipboard copy its lines for any other program.
+TEST(Viewer, WheelScrollsAndCtrlInsCopiesForOtherPrograms) {
+  ProgramRun run(ListOf(1));
+  std::string text = "12\r\n";
+  for (int l = 0; l < 30; l++) text += "line " + std::to_string(l) + "\r\n";
+  run.dir.Write("ITEM00.TXT", text);
+  run.Start([](Driver& d) {
+    View(d);
+    auto views = Viewers(d);
+    ASSERT_EQ(views.size(), 1u);
+    HWND hEdit = EditOf(d, views[0]);
+    RECT rc;
+    GetClientRect(hEdit, &rc);
+    POINT pt{rc.right / 2, rc.bottom / 2};
+    ClientToScreen(hEdit, &pt);
+    d.Wheel(pt.x, pt.y, -1);
+    EXPECT_EQ(SendMessage(hEdit, EM_GETFIRSTVISIBLELINE, 0, 0), 15);
+    d.Wheel(pt.x, pt.y, 2);
+    EXPECT_EQ(SendMessage(hEdit, EM_GETFIRSTVISIBLELINE, 0, 0), 9);
+
+    ASSERT_EQ(GetFocus(), hEdit);
+    d.KeyWith(VK_CONTROL, VK_HOME);
+    d.KeyDown(VK_SHIFT);
+    d.Key(VK_DOWN);
+    d.Key(VK_DOWN);
+    d.KeyUp(VK_SHIFT);
+    d.KeyWith(VK_CONTROL, VK_INSERT);
+    EXPECT_EQ(d.HostClipboard(), "line 0\nline 1\n");
+  });
+}
+
 }  // namespace
 }  // namespace zovtest

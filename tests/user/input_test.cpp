@@ -1,6 +1,7 @@
 // Keyboard and mouse input: where it goes (focus, the window under the
 // pointer, capture), what TranslateMessage makes of keys, activation by a
-// click, and windows that take no input.
+// click, windows that take no input, the middle button's paste and the
+// wheel.
 #include "test_windows.h"
 #include "user/desktop.h"
 
@@ -257,6 +258,146 @@ TEST(Mouse, DisabledWindowsGetNoInput) {
     const auto downs = EntriesOf(owner, WM_LBUTTONDOWN);
     ASSERT_EQ(downs.size(), 1u);
     EXPECT_EQ(downs[0].lParam, MAKELONG(15, 15));
+  });
+}
+
+// What a paste typed: the characters and the keys that brought them, with
+// the time of each character.
+struct Typed {
+  std::string chars;
+  std::vector<WORD> keys;
+  std::vector<DWORD> times;
+};
+
+Typed TypedInto(HWND hwnd) {
+  Typed t;
+  for (const Logged& e : EntriesOf(hwnd, WM_KEYDOWN))
+    t.keys.push_back(e.wParam);
+  for (const Logged& e : EntriesOf(hwnd, WM_CHAR)) {
+    t.chars.push_back(static_cast<char>(e.wParam));
+  }
+  return t;
+}
+
+TEST(MiddleButton, TypesTheHostTextIntoTheFocusOneCharacterAtATime) {
+  std::vector<DWORD> times;
+  RunScript([&](Driver& d) {
+    HWND hwnd = MakeWindow("Test", "W", kOverlapped, 50, 50, 300, 200);
+    HWND other = MakeWindow("Test", "Other", kOverlapped, 400, 50, 200, 200);
+    SetActiveWindow(hwnd);
+    d.Settle();
+    g_handler = [&](HWND, unsigned msg, WORD, LONG) -> std::optional<LONG> {
+      if (msg == WM_CHAR) times.push_back(GetMessageTime());
+      return std::nullopt;
+    };
+    g_log.clear();
+    // Line ends become Enter, CR LF one Enter; Tab stays; Esc and the
+    // other control characters are left out.
+    d.SetHostClipboard("Hi (x)\n\tA\x1b!\r\nz");
+    const POINT pt = ScreenPoint(other, 20, 20);
+    d.Click(pt.x, pt.y, 2);
+    EXPECT_LE(TypedInto(hwnd).chars.size(), 1u) << "not all at once";
+    d.AdvanceClock(1000);
+    const Typed t = TypedInto(hwnd);
+    EXPECT_EQ(t.chars, "Hi (x)\r\tA!\rz");
+    // Only letters, digits, space, Tab and Enter come with their keys:
+    // '(' is no Down arrow, '!' no Page Up.
+    EXPECT_EQ(t.keys,
+              (std::vector<WORD>{'H', 'I', VK_SPACE, 0, 'X', 0, VK_RETURN,
+                                 VK_TAB, 'A', 0, VK_RETURN, 'Z'}));
+    EXPECT_TRUE(MessagesOf(other).empty())
+        << "the window under the pointer gets no button and no activation";
+    EXPECT_EQ(GetActiveWindow(), hwnd);
+    g_handler = nullptr;
+  });
+  ASSERT_EQ(times.size(), 12u);
+  for (size_t i = 1; i < times.size(); ++i) EXPECT_GT(times[i], times[i - 1]);
+}
+
+TEST(MiddleButton, PrimarySelectionFirstAndAnyPressStopsThePaste) {
+  RunScript([](Driver& d) {
+    HWND hwnd = MakeWindow("Test", "W", kOverlapped, 50, 50, 300, 200);
+    d.Settle();
+    const POINT pt = ScreenPoint(hwnd, 20, 20);
+
+    d.SetHostClipboard("clipboard");
+    d.SetHostClipboard("primary", true);
+    g_log.clear();
+    d.Click(pt.x, pt.y, 2);
+    d.AdvanceClock(1000);
+    EXPECT_EQ(TypedInto(hwnd).chars, "primary");
+
+    d.SetHostClipboard("", true);
+    g_log.clear();
+    d.Click(pt.x, pt.y, 2);
+    d.AdvanceClock(1000);
+    EXPECT_EQ(TypedInto(hwnd).chars, "clipboard") << "without a selection";
+
+    // A key of the user's own ends the paste; so does a click.
+    d.SetHostClipboard("abcdefghijklmnop");
+    for (auto stop : {+[](Driver&dr, POINT) { dr.Key('Q', 'q'); },
+                      +[](Driver&dr, POINT p) { dr.Click(p.x, p.y); }}) {
+      g_log.clear();
+      d.Click(pt.x, pt.y, 2);
+      d.AdvanceClock(3);
+      stop(d, pt);
+      d.AdvanceClock(1000);
+      const std::string typed = TypedInto(hwnd).chars;
+      EXPECT_GE(typed.size(), 2u);
+      EXPECT_LE(typed.size(), 6u) << typed;
+    }
+
+    // With Ctrl held the letters would be control codes: no paste.
+    g_log.clear();
+    d.KeyDown(VK_CONTROL);
+    d.Click(pt.x, pt.y, 2);
+    d.AdvanceClock(1000);
+    d.KeyUp(VK_CONTROL);
+    EXPECT_TRUE(EntriesOf(hwnd, WM_CHAR).empty());
+  });
+}
+
+TEST(Wheel, ScrollsTheNearestWindowWithAVerticalBarByLines) {
+  RunScript([](Driver& d) {
+    HWND scrolled = MakeWindow("Test", "Scrolled", kOverlapped | WS_VSCROLL, 0,
+                               0, 300, 200);
+    HWND inner = MakeWindow("Test", "", WS_CHILD | WS_VISIBLE, 10, 10, 80, 80,
+                            scrolled, 1);
+    HWND plain = MakeWindow("Test", "Plain", kOverlapped, 320, 0, 200, 200);
+    d.Settle();
+    struct Case {
+      const char* name;
+      HWND hwndUnder;
+      int notches;
+      HWND hwndWant;
+      WORD code;
+      size_t lines;
+    };
+    const Case cases[] = {
+        {"away from the user", scrolled, 1, scrolled, SB_LINEUP, 3},
+        {"towards, two notches", scrolled, -2, scrolled, SB_LINEDOWN, 6},
+        {"a child without a bar", inner, -1, scrolled, SB_LINEDOWN, 3},
+        {"no bar anywhere", plain, -1, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.name);
+      g_log.clear();
+      const POINT pt = ScreenPoint(c.hwndUnder, 5, 5);
+      d.Wheel(pt.x, pt.y, c.notches);
+      const std::vector<Logged> got = EntriesOf(0, WM_VSCROLL);
+      ASSERT_EQ(got.size(), c.lines ? c.lines + 1 : 0);
+      for (size_t i = 0; i < got.size(); ++i) {
+        EXPECT_EQ(got[i].hwnd, c.hwndWant);
+        EXPECT_EQ(got[i].lParam, 0);
+        EXPECT_EQ(got[i].wParam, i < c.lines ? c.code : SB_ENDSCROLL);
+      }
+    }
+    // A window that takes no input does not scroll either.
+    EnableWindow(scrolled, FALSE);
+    g_log.clear();
+    const POINT pt = ScreenPoint(inner, 5, 5);
+    d.Wheel(pt.x, pt.y, -1);
+    EXPECT_TRUE(EntriesOf(0, WM_VSCROLL).empty());
   });
 }
 

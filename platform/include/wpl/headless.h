@@ -21,6 +21,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -103,6 +104,15 @@ class Driver {
   void Drag(int x0, int y0, int x1, int y1);
   // A left click at client coordinates of hwnd.
   void ClickClient(HWND hwnd, int x, int y);
+  // The wheel turned by notches with the pointer at x, y; positive away
+  // from the user.
+  void Wheel(int x, int y, int notches);
+
+  // The host desktop's clipboard (or its primary selection), as another
+  // program sees it: UTF-8 text with LF line ends; none when it holds no
+  // text.
+  void SetHostClipboard(const std::string& utf8, bool fPrimary = false);
+  std::optional<std::string> HostClipboard(bool fPrimary = false);
 
   // The keyboard: a virtual-key code and the character the key types (0 for
   // none, control codes included), as a display delivers them.

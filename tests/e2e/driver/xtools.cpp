@@ -6,9 +6,12 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <fstream>
+#include <iterator>
 
 #include "gdi/gdi_internal.h"
 #include "process.h"
+#include "wait.h"
 
 namespace e2e {
 namespace {
@@ -78,6 +81,51 @@ bool XTools::Type(const std::string& text) {
 }
 
 bool XTools::Key(const std::string& keys) { return Xdotool({"key", keys}); }
+
+std::unique_ptr<Process> XTools::OfferSelection(const std::string& selection,
+                                                const std::string& utf8) {
+  char path[] = "/tmp/wpl-e2e-copy-XXXXXX";
+  int fd = mkstemp(path);
+  if (fd < 0) return nullptr;
+  const bool written =
+      write(fd, utf8.data(), utf8.size()) == static_cast<ssize_t>(utf8.size());
+  close(fd);
+  std::unique_ptr<Process> xclip;
+  std::string error;
+  // -quiet keeps xclip in the foreground, serving until it is ended.
+  if (written) {
+    xclip = Process::Start(
+        {"/usr/bin/xclip", "-quiet", "-selection", selection, "-in", path},
+        CleanEnvironment({"DISPLAY=" + display_}), &error);
+  }
+  if (!xclip) std::fprintf(stderr, "xclip: %s\n", error.c_str());
+  // xclip has read the file once it owns the selection.
+  const bool owned =
+      xclip &&
+      WaitUntil([&] { return SelectionText(selection) == utf8; }, kToolMs);
+  unlink(path);
+  return owned ? std::move(xclip) : nullptr;
+}
+
+std::optional<std::string> XTools::SelectionText(const std::string& selection) {
+  char path[] = "/tmp/wpl-e2e-paste-XXXXXX";
+  int fd = mkstemp(path);
+  if (fd < 0) return std::nullopt;
+  close(fd);
+  // xclip pastes to its standard output, which the test's processes do not
+  // keep: a shell points it at the file.
+  std::optional<std::string> text;
+  if (RunTool({"/bin/sh", "-c",
+               "exec /usr/bin/xclip -out -selection \"$0\" "
+               "> \"$1\" 2>/dev/null",
+               selection, path})) {
+    std::ifstream in(path, std::ios::binary);
+    text.emplace((std::istreambuf_iterator<char>(in)),
+                 std::istreambuf_iterator<char>());
+  }
+  unlink(path);
+  return text;
+}
 
 bool XTools::Screenshot(wpl::Surface* pOut) {
   char path[] = "/tmp/wpl-e2e-shot-XXXXXX";

@@ -1,16 +1,21 @@
 // The X tools a test drives a display with: xdotool for the mouse and the
-// keyboard, ImageMagick's import for a screenshot of the whole display, and
-// the close request a window manager sends.
+// keyboard, ImageMagick's import for a screenshot of the whole display,
+// xclip as another program that copies and pastes, and the close request a
+// window manager sends.
 #pragma once
 
 #include <sys/types.h>
 
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "gdi/surface.h"
 
 namespace e2e {
+
+class Process;
 
 class XTools {
  public:
@@ -24,6 +29,14 @@ class XTools {
   bool Type(const std::string& text);
   // Keys in xdotool's names ("Return", "alt+F4").
   bool Key(const std::string& keys);
+  // Another program that has copied the text to the X selection
+  // ("clipboard" or "primary") and offers it until the process returned
+  // ends; nullptr when it could not start.
+  std::unique_ptr<Process> OfferSelection(const std::string& selection,
+                                          const std::string& utf8);
+  // What a paste from the selection gives another program; none when the
+  // selection holds no text.
+  std::optional<std::string> SelectionText(const std::string& selection);
   // The whole display; false when the screenshot failed.
   bool Screenshot(wpl::Surface* pOut);
   // Asks the top-level windows of process pid to close, as a window
