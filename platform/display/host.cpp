@@ -19,6 +19,7 @@
 #include "display/sdl_backend.h"
 #include "display/settings.h"
 #include "res/resources.h"
+#include "user/icon_image.h"
 #include "user/desktop.h"
 
 extern char** environ;
@@ -62,8 +63,9 @@ class Run {
   bool OpenDisplay(const Settings& settings) {
     std::string error;
     if (settings.display == DisplayKind::Sdl) {
-      std::unique_ptr<SdlBackend> sdl = SdlBackend::Open(
-          settings.cxScreen, settings.cyScreen, name_.c_str(), &error);
+      std::unique_ptr<SdlBackend> sdl =
+          SdlBackend::Open(settings.cxScreen, settings.cyScreen, settings.scale,
+                           name_.c_str(), &error);
       if (!sdl) {
         Report(error);
         return false;
@@ -71,6 +73,7 @@ class Run {
       describe_ = [p = sdl.get()] {
         return "\"backend\":\"sdl\"," + p->DescribeJson();
       };
+      sdl_ = sdl.get();
       display_ = std::move(sdl);
     } else {
       display_ = std::make_unique<HeadlessBackend>(
@@ -89,6 +92,16 @@ class Run {
     }
     probed_ = std::make_unique<ProbedBackend>(*display_, *probeServer_);
     return true;
+  }
+
+  // The program's first icon on the host window, where there is one.
+  void ShowProgramIcon() {
+    if (!sdl_) return;
+    std::optional<std::string> name = res::FirstName(RT_GROUP_ICON);
+    if (!name) return;
+    const icon::IconImage* image =
+        icon::LoadedIconImage(LoadIcon(0, name->c_str()));
+    if (image) sdl_->SetIcon(*image);
   }
 
   DisplayBackend& DesktopBackend() { return probed_ ? *probed_ : *display_; }
@@ -122,6 +135,7 @@ class Run {
  private:
   const std::string name_;
   std::unique_ptr<DisplayBackend> display_;
+  SdlBackend* sdl_ = nullptr;  // display_, when it is the SDL display
   std::function<std::string()> describe_;
   std::unique_ptr<ProbeServer> probeServer_;
   std::unique_ptr<ProbedBackend> probed_;
@@ -155,6 +169,7 @@ int RunProgram(int argc, char** argv, WinMainProc pfnWinMain,
     return 1;
 
   user::OpenDesktop(run.DesktopBackend());
+  run.ShowProgramIcon();
   // Ending the session leaves from inside a wait for input and never comes
   // back here: free what the run holds, then end the process.
   user::SetSessionEndHandler([&run] {

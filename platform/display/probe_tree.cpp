@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "display/cp1252.h"
+#include "kernel/cp1252.h"
 #include "windows.h"
 
 namespace wpl {

@@ -9,7 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "display/cp1252.h"
+#include "kernel/cp1252.h"
 #include "display/sdl_keys.h"
 #include "display/x11_errors.h"
 #include "gdi/surface.h"
@@ -78,7 +78,19 @@ ScreenPlacement PlaceScreen(int cxScreen, int cyScreen, int cxWindow,
   return p;
 }
 
-std::unique_ptr<SdlBackend> SdlBackend::Open(int cx, int cy, const char* title,
+HostSize HostWindowSize(int cxScreen, int cyScreen, int scale,
+                        std::optional<HostSize> usable) {
+  if (scale > 0 || !usable) {
+    scale = std::max(scale, 1);
+    return HostSize{cxScreen * scale, cyScreen * scale};
+  }
+  ScreenPlacement fit =
+      PlaceScreen(cxScreen, cyScreen, usable->cx, usable->cy - usable->cy / 16);
+  return HostSize{fit.cx, fit.cy};
+}
+
+std::unique_ptr<SdlBackend> SdlBackend::Open(int cx, int cy, int scale,
+                                             const char* title,
                                              std::string* pError) {
   if (!HasDisplayVariable()) {
     *pError =
@@ -87,14 +99,14 @@ std::unique_ptr<SdlBackend> SdlBackend::Open(int cx, int cy, const char* title,
     return nullptr;
   }
   std::unique_ptr<SdlBackend> backend(new SdlBackend(cx, cy));
-  if (!backend->Start(title, pError)) return nullptr;
+  if (!backend->Start(scale, title, pError)) return nullptr;
   return backend;
 }
 
 SdlBackend::SdlBackend(int cx, int cy)
     : cxScreen_(cx), cyScreen_(cy), start_(std::chrono::steady_clock::now()) {}
 
-bool SdlBackend::Start(const char* title, std::string* pError) {
+bool SdlBackend::Start(int scale, const char* title, std::string* pError) {
   // The session ends through our own SIGTERM/SIGHUP handling and through
   // the window's close event, not through SDL's quit event.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
@@ -119,26 +131,22 @@ bool SdlBackend::Start(const char* title, std::string* pError) {
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   }
 
-  // The largest whole multiple of the screen that the display holds, or a
-  // smaller picture of the same proportions; a title bar's height is left free.
-  int cxWindow = cxScreen_;
-  int cyWindow = cyScreen_;
-  SDL_Rect usable;
-  if (SDL_GetDisplayUsableBounds(0, &usable) == 0) {
-    ScreenPlacement fit =
-        PlaceScreen(cxScreen_, cyScreen_, usable.w, usable.h - usable.h / 16);
-    cxWindow = fit.cx;
-    cyWindow = fit.cy;
+  std::optional<HostSize> usable;
+  SDL_Rect bounds;
+  if (SDL_GetDisplayUsableBounds(0, &bounds) == 0) {
+    usable = HostSize{bounds.w, bounds.h};
   }
+  const HostSize size = HostWindowSize(cxScreen_, cyScreen_, scale, usable);
   window_ =
       SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                       cxWindow, cyWindow, SDL_WINDOW_RESIZABLE);
+                       size.cx, size.cy, SDL_WINDOW_RESIZABLE);
   if (!window_) {
     *pError = std::string("cannot open the host window: ") + SDL_GetError();
     return false;
   }
-  SDL_SetWindowMinimumSize(window_, std::max(1, cxScreen_ / 4),
-                           std::max(1, cyScreen_ / 4));
+  // Averaged down to half its size, the system font still reads.
+  SDL_SetWindowMinimumSize(window_, std::max(1, cxScreen_ / 2),
+                           std::max(1, cyScreen_ / 2));
   Relayout();
   if (!windowSurface_) {
     *pError =
@@ -198,12 +206,7 @@ void SdlBackend::Relayout() {
   if (!windowSurface_) return;
   placement_ =
       PlaceScreen(cxScreen_, cyScreen_, windowSurface_->w, windowSurface_->h);
-  xSource_.resize(placement_.cx);
-  for (int x = 0; x < placement_.cx; ++x) {
-    xSource_[x] =
-        static_cast<int>(static_cast<int64_t>(x) * cxScreen_ / placement_.cx);
-  }
-  row_.resize(placement_.cx);
+  scaler_ = PictureScaler(cxScreen_, cyScreen_, placement_.cx, placement_.cy);
   SDL_FillRect(windowSurface_, nullptr,
                SDL_MapRGB(windowSurface_->format, 0, 0, 0));
   Draw(RECT{0, 0, cxScreen_, cyScreen_});
@@ -226,38 +229,28 @@ void SdlBackend::Draw(const RECT& rcScreen) {
   if (r.left >= r.right || r.top >= r.bottom) return;
 
   const ScreenPlacement& p = placement_;
-  auto scaleDown = [](int v, int num, int den) {
-    return static_cast<int>(static_cast<int64_t>(v) * num / den);
-  };
-  auto scaleUp = [](int v, int num, int den) {
-    return static_cast<int>((static_cast<int64_t>(v) * num + den - 1) / den);
-  };
-  int x0 = scaleDown(r.left, p.cx, cxScreen_);
-  int x1 = std::min(scaleUp(r.right, p.cx, cxScreen_), p.cx);
-  int y0 = scaleDown(r.top, p.cy, cyScreen_);
-  int y1 = std::min(scaleUp(r.bottom, p.cy, cyScreen_), p.cy);
-  int width = x1 - x0;
+  const RECT rcPicture = scaler_.PictureRect(r);
+  const int x0 = rcPicture.left;
+  const int y0 = rcPicture.top;
+  const int y1 = rcPicture.bottom;
+  const int width = rcPicture.right - x0;
   if (width <= 0 || y1 <= y0) return;
 
   bool locked = SDL_MUSTLOCK(windowSurface_);
   if (locked && SDL_LockSurface(windowSurface_) != 0) return;
   const SDL_PixelFormat* format = windowSurface_->format;
   auto* dstBase = static_cast<uint8_t*>(windowSurface_->pixels);
-  bool unscaled = p.cx == cxScreen_;
-  for (int y = y0; y < y1; ++y) {
-    const uint32_t* src = pScreen_->Row(scaleDown(y, cyScreen_, p.cy));
-    const uint32_t* line;
-    if (unscaled) {
-      line = src + x0;
-    } else {
-      for (int x = x0; x < x1; ++x) row_[x - x0] = src[xSource_[x]];
-      line = row_.data();
-    }
+  auto put = [&](int y, const uint32_t* line) {
     uint8_t* dst = dstBase +
                    static_cast<size_t>(p.y + y) * windowSurface_->pitch +
                    static_cast<size_t>(p.x + x0) * format->BytesPerPixel;
     SDL_ConvertPixels(width, 1, SDL_PIXELFORMAT_RGB888, line, width * 4,
                       format->format, dst, windowSurface_->pitch);
+  };
+  if (p.cx == cxScreen_ && p.cy == cyScreen_) {
+    for (int y = y0; y < y1; ++y) put(y, pScreen_->Row(y) + x0);
+  } else {
+    scaler_.Draw(*pScreen_, rcPicture, put);
   }
   if (locked) SDL_UnlockSurface(windowSurface_);
   SDL_Rect changed{p.x + x0, p.y + y0, width, y1 - y0};
@@ -420,6 +413,27 @@ void SdlBackend::ReleaseHeldKeys() {
     pending_.push_back(KeyUpEvent(vk));
     vk = 0;
   }
+}
+
+void SdlBackend::SetIcon(const icon::IconImage& image) {
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(
+      0, image.cx, image.cy, 32, SDL_PIXELFORMAT_ARGB8888);
+  if (!surface) return;
+  for (int y = 0; y < image.cy; ++y) {
+    auto* row =
+        reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(surface->pixels) +
+                                    static_cast<size_t>(y) * surface->pitch);
+    for (int x = 0; x < image.cx; ++x) {
+      const size_t i = static_cast<size_t>(y) * image.cx + x;
+      // Where the screen would show through, the host desktop does.
+      const uint32_t alpha = !image.alpha.empty() ? image.alpha[i]
+                             : image.mask[i]      ? 0
+                                                  : 255;
+      row[x] = alpha << 24 | (image.colors[i] & 0xFFFFFF);
+    }
+  }
+  SDL_SetWindowIcon(window_, surface);
+  SDL_FreeSurface(surface);
 }
 
 std::string SdlBackend::DescribeJson() {

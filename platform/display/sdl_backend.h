@@ -9,12 +9,15 @@
 #include <chrono>
 #include <deque>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "display/backend.h"
+#include "display/picture_scaler.h"
 #include "display/sdl_clipboard.h"
+#include "user/icon_image.h"
 
 namespace wpl {
 
@@ -28,15 +31,31 @@ struct ScreenPlacement {
 };
 
 // Whole multiples of the screen when it fits (crisp pixels), otherwise the
-// largest picture of the same proportions; centred in the window either way.
+// largest picture of the same proportions (its pixels averaged from the
+// screen's); centred in the window either way.
 ScreenPlacement PlaceScreen(int cxScreen, int cyScreen, int cxWindow,
                             int cyWindow);
 
+struct HostSize {
+  int cx = 0;
+  int cy = 0;
+};
+
+// The host window's first size: the screen times `scale`, or with scale 0
+// the largest whole multiple that the host display's usable area holds (a
+// 4K display starts at 2x), a title bar's height left free, or a smaller
+// picture of the same proportions where not even 1:1 fits; 1:1 when the
+// usable area is not known.
+HostSize HostWindowSize(int cxScreen, int cyScreen, int scale,
+                        std::optional<HostSize> usable);
+
 class SdlBackend : public DisplayBackend {
  public:
-  // Opens the host window for a screen of cx x cy pixels; nullptr with
-  // *pError set when there is no usable display.
-  static std::unique_ptr<SdlBackend> Open(int cx, int cy, const char* title,
+  // Opens the host window for a screen of cx x cy pixels, shown at a whole
+  // multiple (0: chosen from the host display); nullptr with *pError set
+  // when there is no usable display.
+  static std::unique_ptr<SdlBackend> Open(int cx, int cy, int scale,
+                                          const char* title,
                                           std::string* pError);
   ~SdlBackend() override;
 
@@ -48,13 +67,16 @@ class SdlBackend : public DisplayBackend {
   void Wake() override;
   HostClipboard& Clipboard() override { return clipboard_; }
 
+  // The host window's icon on the host desktop.
+  void SetIcon(const icon::IconImage& image);
+
   // The host window on the host's screen and the screen inside it, as JSON
   // members (for the probe interface).
   std::string DescribeJson();
 
  private:
   SdlBackend(int cx, int cy);
-  bool Start(const char* title, std::string* pError);
+  bool Start(int scale, const char* title, std::string* pError);
   void RunWaker();
   void Relayout();
   void Draw(const RECT& rcScreen);
@@ -71,8 +93,7 @@ class SdlBackend : public DisplayBackend {
   SDL_Window* window_ = nullptr;
   SDL_Surface* windowSurface_ = nullptr;
   ScreenPlacement placement_;
-  std::vector<int> xSource_;   // screen column of each picture column
-  std::vector<uint32_t> row_;  // one scaled row on its way to the window
+  PictureScaler scaler_;
   const Surface* pScreen_ = nullptr;
   std::deque<InputEvent> pending_;
   // The virtual key each held key went down with, so that its key-up

@@ -16,6 +16,9 @@ constexpr SettingInfo kSettings[] = {
      "display)\nor headless (the screen in memory; needs "
      "WPL_PROBE)"},
     {"WPL_SCREEN", "size of the desktop, WIDTHxHEIGHT (default 1024x768)"},
+    {"WPL_SCALE",
+     "the host window's first size, a multiple of the desktop\n"
+     "from 1 to 8, or auto (the default: the largest that fits)"},
     {"WPL_FONT", "font file of the system font (default: Terminus 8x16)"},
     {"WPL_COM1", "device behind COM1 (default /dev/ttyS0)"},
     {"WPL_COM2", "device behind COM2 (default /dev/ttyS1)"},
@@ -26,6 +29,8 @@ constexpr SettingInfo kSettings[] = {
 // cannot ask for gigabytes of framebuffer.
 constexpr int kMinScreenSide = 320;
 constexpr int kMaxScreenSide = 8192;
+
+constexpr int kMaxScale = 8;
 
 bool ParseSide(std::string_view text, int* pValue) {
   if (text.empty()) return false;
@@ -66,6 +71,25 @@ void ReadScreen(std::string_view value, Settings* pSettings,
                        std::to_string(pSettings->cyScreen));
 }
 
+void ReadScale(std::string_view value, Settings* pSettings,
+               std::vector<std::string>* pProblems) {
+  if (value == "auto") {
+    pSettings->scale = 0;
+    return;
+  }
+  int scale = 0;
+  const char* end = value.data() + value.size();
+  auto [ptr, ec] = std::from_chars(value.data(), end, scale);
+  if (!value.empty() && ec == std::errc() && ptr == end && scale >= 1 &&
+      scale <= kMaxScale) {
+    pSettings->scale = scale;
+    return;
+  }
+  pProblems->push_back("WPL_SCALE=" + std::string(value) +
+                       " is not auto or a whole number from 1 to " +
+                       std::to_string(kMaxScale) + "; using auto");
+}
+
 void ReadProbe(std::string_view value, Settings* pSettings,
                std::vector<std::string>* pProblems) {
   if (value.empty()) return;
@@ -96,6 +120,8 @@ Settings ReadSettings(const char* const* envp,
       ReadDisplay(value, &settings, pProblems);
     } else if (name == "WPL_SCREEN") {
       ReadScreen(value, &settings, pProblems);
+    } else if (name == "WPL_SCALE") {
+      ReadScale(value, &settings, pProblems);
     } else if (name == "WPL_PROBE") {
       ReadProbe(value, &settings, pProblems);
     } else if (std::ranges::find(kSettings, name, &SettingInfo::name) ==

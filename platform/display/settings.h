@@ -17,6 +17,7 @@ struct Settings {
   DisplayKind display = DisplayKind::Sdl;
   int cxScreen = 1024;
   int cyScreen = 768;
+  int scale = 0;  // the screen's whole multiple in the host window; 0: auto
   std::string probePath;  // empty: no probe interface
 };
 

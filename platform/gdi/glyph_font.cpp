@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "gdi/cp1252.h"
+#include "kernel/cp1252.h"
 
 namespace wpl::gdi {
 

@@ -1,17 +1,17 @@
 // DOS-style file functions on POSIX descriptors.  The handle is the
 // descriptor itself, so a closed handle fails with EBADF instead of reaching
 // another file.
-#include <dirent.h>
 #include <fcntl.h>
-#include <strings.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstring>
 #include <string>
 
+#include "kernel/file_names.h"
 #include "windows.h"
 
 namespace {
@@ -32,28 +32,6 @@ WORD DosErrorFrom(int err) {
   }
 }
 
-// DOS names are case-blind: find the directory entry that matches `name`
-// without regard to case, preferring an exact match.
-std::string ResolveCaseBlind(const std::string& path) {
-  if (access(path.c_str(), F_OK) == 0) return path;
-  size_t slash = path.rfind('/');
-  std::string dir = slash == std::string::npos ? "." : path.substr(0, slash);
-  std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
-  if (base.empty()) return path;
-  DIR* pDir = opendir(dir.empty() ? "/" : dir.c_str());
-  if (!pDir) return path;
-  std::string found = path;
-  while (dirent* pEnt = readdir(pDir)) {
-    if (strcasecmp(pEnt->d_name, base.c_str()) == 0) {
-      found =
-          slash == std::string::npos ? pEnt->d_name : dir + "/" + pEnt->d_name;
-      break;
-    }
-  }
-  closedir(pDir);
-  return found;
-}
-
 int AccessMode(WORD wStyle) {
   switch (wStyle & 3) {
     case OF_WRITE:
@@ -71,10 +49,11 @@ void FillOfStruct(LPOFSTRUCT pOf, const std::string& path, WORD wErr) {
   pOf->fFixedDisk = 1;
   pOf->nErrCode = wErr;
   char szFull[PATH_MAX];
-  const char* psz = realpath(path.c_str(), szFull) ? szFull : path.c_str();
+  const std::string name = wpl::kernel::ProgramNameOf(
+      realpath(path.c_str(), szFull) ? szFull : path.c_str());
   // Long paths are cut to the structure's field.
-  size_t cch = std::min(strlen(psz), sizeof pOf->szPathName - 1);
-  memcpy(pOf->szPathName, psz, cch);
+  size_t cch = std::min(name.size(), sizeof pOf->szPathName - 1);
+  memcpy(pOf->szPathName, name.data(), cch);
   pOf->szPathName[cch] = 0;
 }
 
@@ -85,7 +64,7 @@ int OpenFile(LPCSTR lpFileName, LPOFSTRUCT lpReOpenBuff, WORD wStyle) {
     FillOfStruct(lpReOpenBuff, "", kDosFileNotFound);
     return HFILE_ERROR;
   }
-  std::string path = ResolveCaseBlind(lpFileName);
+  std::string path = wpl::kernel::HostPathOf(lpFileName);
   int flags = AccessMode(wStyle) | O_CLOEXEC;
   if (wStyle & OF_CREATE) flags |= O_CREAT | O_TRUNC;
   // Non-blocking, so that opening a FIFO cannot hang; only regular files

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "kernel/cp1252.h"
 #include "res/res_file.h"
 
 namespace wpl::res {
@@ -71,6 +72,15 @@ std::optional<std::span<const uint8_t>> Find(WORD type, LPCSTR name) {
     bool match = ordinal ? (e.name.fOrdinal && e.name.ordinal == *ordinal)
                          : (!e.name.fOrdinal && SameName(e.name.text, name));
     if (match) return e.data;
+  }
+  return std::nullopt;
+}
+
+std::optional<std::string> FirstName(WORD type) {
+  for (const ResEntry& e : ProgramEntries()) {
+    if (!e.type.fOrdinal || e.type.ordinal != type) continue;
+    if (e.name.fOrdinal) return "#" + std::to_string(e.name.ordinal);
+    return Cp1252FromUtf16(e.name.text);
   }
   return std::nullopt;
 }

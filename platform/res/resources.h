@@ -25,6 +25,11 @@ unsigned Generation();
 // MAKEINTRESOURCE.  Nothing for a resource the program does not have.
 std::optional<std::span<const uint8_t>> Find(WORD type, LPCSTR name);
 
+// The name of the first resource of `type` in the program's resources, as
+// Find takes it ("#12" for an ordinal); nothing when it has none.  The
+// first icon is the one a desktop shows for the program.
+std::optional<std::string> FirstName(WORD type);
+
 // Whether a name is an ordinal made with MAKEINTRESOURCE rather than text.
 bool IsOrdinalName(LPCSTR name);
 // A name as messages show it: "#12" for ordinal 12, text as it is.

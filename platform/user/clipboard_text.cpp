@@ -1,6 +1,6 @@
 #include "user/clipboard_text.h"
 
-#include "display/cp1252.h"
+#include "kernel/cp1252.h"
 
 namespace wpl::user {
 

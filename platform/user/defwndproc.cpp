@@ -119,7 +119,10 @@ LONG NcButtonDown(HWND hwnd, int ht, LONG lParam) {
 LONG NcDoubleClick(HWND hwnd, int ht, LONG lParam) {
   const Wnd* w = GetWnd(hwnd);
   if (!w) return 0;
-  if (ht == HTSYSMENU) {
+  if (ht == HTVSCROLL || ht == HTHSCROLL) {
+    // A quick second click on a scroll bar scrolls again, as a press does.
+    return NcButtonDown(hwnd, ht, lParam);
+  } else if (ht == HTSYSMENU) {
     SendMessage(hwnd, WM_SYSCOMMAND, SC_CLOSE, lParam);
   } else if (ht == HTCAPTION) {
     if (w->Iconic() || w->Zoomed()) {
@@ -245,6 +248,7 @@ LONG DefWindowProc(HWND hWnd, unsigned wMsg, WORD wParam, LONG lParam) {
       const char* text = static_cast<const char*>(FARPTR(lParam));
       w->text = text ? text : "";
       w->fNcDirty = true;
+      FitIconToTitle(*w);
       return TRUE;
     }
     case WM_GETTEXT:

@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "display/cp1252.h"
+#include "kernel/cp1252.h"
 #include "res/byte_reader.h"
 
 namespace wpl::dlg {

@@ -102,6 +102,16 @@ COLORREF Blend(COLORREF under, COLORREF over, unsigned alpha) {
 
 }  // namespace
 
+namespace wpl::icon {
+
+const IconImage* LoadedIconImage(HICON hIcon) {
+  const IconTable& t = Table();
+  auto it = t.images.find(hIcon);
+  return it == t.images.end() ? nullptr : &it->second;
+}
+
+}  // namespace wpl::icon
+
 // Every desktop runs one program, so its resources come first whatever the
 // instance; the system icons answer the IDI_ ordinals it does not have.
 HICON LoadIcon(HANDLE /*hInstance*/, LPCSTR lpIconName) {
@@ -111,10 +121,9 @@ HICON LoadIcon(HANDLE /*hInstance*/, LPCSTR lpIconName) {
 }
 
 BOOL DrawIcon(HDC hDC, int x, int y, HICON hIcon) {
-  const IconTable& t = Table();
-  auto it = t.images.find(hIcon);
-  if (it == t.images.end()) return FALSE;
-  const IconImage& img = it->second;
+  const IconImage* pImg = wpl::icon::LoadedIconImage(hIcon);
+  if (!pImg) return FALSE;
+  const IconImage& img = *pImg;
   for (int row = 0; row < img.cy; ++row) {
     for (int col = 0; col < img.cx; ++col) {
       size_t i = static_cast<size_t>(row) * img.cx + col;

@@ -25,6 +25,10 @@ struct IconImage {
   std::vector<uint8_t> alpha;    // empty, or 0..255 per pixel
 };
 
+// The picture behind an icon handle of LoadIcon; nullptr for a handle that
+// is no icon.
+const IconImage* LoadedIconImage(HICON hIcon);
+
 // The entry of a group (RT_GROUP_ICON data) closest to cx x cy, with the
 // most colours among equals: its RT_ICON ordinal.
 std::optional<WORD> ChooseGroupEntry(std::span<const uint8_t> group, int cx,

@@ -1,6 +1,6 @@
 #include "user/menu_template.h"
 
-#include "display/cp1252.h"
+#include "kernel/cp1252.h"
 #include "res/byte_reader.h"
 
 namespace wpl::menu {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "gdi/gdi_internal.h"
+#include "gdi/text_layout.h"
 #include "user/menu_internal.h"
 #include "user/scrollbar_internal.h"
 
@@ -159,21 +160,30 @@ void DrawIconic(Wnd& w) {
     s.Fill(RECT{all.left, rcIcon.bottom, all.right, all.bottom},
            SysPixel(COLOR_BACKGROUND));
   }
-  // The title below the icon, as many whole characters as fit.
+  // The whole title below the icon, each line centred on a label as wide
+  // as the longest.
+  const std::vector<std::string> lines = IconTitleLines(w.text);
+  if (lines.empty()) return;
   const gdi::FontMetrics& font = gdi::SystemFontMetrics();
-  const int cxSlot = s.cx;
-  const int n = std::min<int>(w.text.size(), (cxSlot - 2) / font.cxCell);
-  const int cxText = n * font.cxCell;
-  RECT label{(cxSlot - cxText) / 2 - 1, rcIcon.bottom + 2,
-             (cxSlot + cxText) / 2 + 1, rcIcon.bottom + 2 + font.cyCell};
-  if (n == 0) return;
+  size_t longest = 0;
+  for (const std::string& line : lines)
+    longest = std::max(longest, line.size());
+  const int cxLabel = static_cast<int>(longest) * font.cxCell + 2;
+  const int top = rcIcon.bottom + 2;
   const bool fActive = w.fCaptionActive;
-  s.Fill(label,
+  s.Fill(RECT{(s.cx - cxLabel) / 2, top, (s.cx + cxLabel) / 2,
+              top + static_cast<int>(lines.size()) * font.cyCell},
          SysPixel(fActive ? COLOR_ACTIVECAPTION : COLOR_INACTIVECAPTION));
-  InflateRect(&label, -1, 0);
-  gdi::DrawGlyphs(s, label.left, label.top, w.text.data(), n,
-                  SysPixel(fActive ? COLOR_CAPTIONTEXT : COLOR_WINDOWTEXT),
-                  std::nullopt, label);
+  const uint32_t ink = SysPixel(fActive ? COLOR_CAPTIONTEXT : COLOR_WINDOWTEXT);
+  int y = top;
+  for (const std::string& line : lines) {
+    const int cxLine = static_cast<int>(line.size()) * font.cxCell;
+    const RECT rcLine{(s.cx - cxLine) / 2, y, (s.cx + cxLine) / 2,
+                      y + font.cyCell};
+    gdi::DrawGlyphs(s, rcLine.left, y, line.data(),
+                    static_cast<int>(line.size()), ink, std::nullopt, rcLine);
+    y += font.cyCell;
+  }
 }
 
 }  // namespace
@@ -202,10 +212,35 @@ int FrameThickness(FrameKind frame) {
 
 bool HasCaption(DWORD style) { return (style & WS_CAPTION) == WS_CAPTION; }
 
+// The widest an icon title's line may be, in characters.
+constexpr int kIconTitleColumns = 11;
+
 POINT IconSlotSize() {
   const gdi::FontMetrics& font = gdi::SystemFontMetrics();
-  return POINT{std::max(9 * font.cxCell + 4, 40),
-               2 + GetSystemMetrics(SM_CYICON) + 2 + font.cyCell};
+  return POINT{std::max(kIconTitleColumns * font.cxCell + 4, 40),
+               2 + GetSystemMetrics(SM_CYICON) + 2 + 2 * font.cyCell};
+}
+
+std::vector<std::string> IconTitleLines(std::string_view title) {
+  std::vector<std::string> lines;
+  for (const gdi::TextLine& line :
+       gdi::LayoutText(title, DT_WORDBREAK | DT_NOPREFIX, kIconTitleColumns)) {
+    // A word longer than a line is broken where it reaches the edge.
+    std::string_view rest = line.shown;
+    do {
+      lines.emplace_back(rest.substr(0, kIconTitleColumns));
+      rest.remove_prefix(std::min<size_t>(rest.size(), kIconTitleColumns));
+    } while (!rest.empty());
+  }
+  while (!lines.empty() && lines.back().empty()) lines.pop_back();
+  return lines;
+}
+
+int IconHeight(std::string_view title) {
+  const int lines = static_cast<int>(IconTitleLines(title).size());
+  return std::max(IconSlotSize().y,
+                  2 + GetSystemMetrics(SM_CYICON) + 2 +
+                      lines * gdi::SystemFontMetrics().cyCell);
 }
 
 RECT IconRectInSlot() {

@@ -3,6 +3,10 @@
 // drawing them (or the icon of a minimized window) into the window surface.
 #pragma once
 
+#include <string>
+#include <string_view>
+#include <vector>
+
 #include "user/wnd.h"
 #include "windows.h"
 
@@ -45,10 +49,14 @@ void DrawNonClient(Wnd& w);
 // Draws a caption box pressed (inverted) or not, straight away.
 void DrawCaptionBox(Wnd& w, int ht, bool fPressed);
 
-// A minimized window is its place in the row of icons at the bottom of the
-// screen: the icon, and its title below it.  The size of that place, and the
-// icon's rectangle in it:
+// A minimized window is its place in the rows of icons at the bottom of the
+// screen: the icon, and its whole title below it, word-wrapped on as many
+// lines as it needs.  The place a row gives each icon (room for two lines
+// of title), the icon's rectangle in it, the lines of a title and the
+// height of a minimized window that shows them:
 POINT IconSlotSize();
 RECT IconRectInSlot();
+std::vector<std::string> IconTitleLines(std::string_view title);
+int IconHeight(std::string_view title);
 
 }  // namespace wpl::user

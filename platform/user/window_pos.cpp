@@ -29,7 +29,8 @@ RECT MaximizedRect(const Wnd& w) {
 }
 
 // The first place in the rows of icons along the bottom of the screen that
-// no other minimized window takes.
+// no other minimized window takes.  A title of more than two lines makes
+// the window taller upwards, its bottom on the row's.
 RECT FreeIconSlot(const Wnd& w) {
   const POINT slot = IconSlotSize();
   const RECT area = ParentClientArea(w);
@@ -40,17 +41,19 @@ RECT FreeIconSlot(const Wnd& w) {
     for (HWND h : p->children) {
       const Wnd* o = GetWnd(h);
       if (o && o != &w && o->Iconic()) {
-        taken.push_back(POINT{o->rcWindow.left, o->rcWindow.top});
+        taken.push_back(POINT{o->rcWindow.left, o->rcWindow.bottom});
       }
     }
   }
   for (int i = 0;; ++i) {
     const int x = gap + (i % perRow) * (slot.x + gap);
-    const int y = area.bottom - (i / perRow + 1) * (slot.y + gap);
+    const int bottom = area.bottom - (i / perRow) * (slot.y + gap) - gap;
     const bool used = std::any_of(taken.begin(), taken.end(), [&](POINT pt) {
-      return pt.x == x && pt.y == y;
+      return pt.x == x && pt.y == bottom;
     });
-    if (!used || y < 0) return RECT{x, y, x + slot.x, y + slot.y};
+    if (!used || bottom < slot.y) {
+      return RECT{x, bottom - IconHeight(w.text), x + slot.x, bottom};
+    }
   }
 }
 
@@ -209,6 +212,14 @@ void MinimizeWnd(Wnd& w) {
   const HWND hwnd = w.hwnd;
   PlaceWindow(w, FreeIconSlot(w), true);
   if (GetWnd(hwnd) == &w) InvalidateWholeClient(w, true);
+}
+
+void FitIconToTitle(Wnd& w) {
+  if (!w.Iconic()) return;
+  const RECT rc = w.rcWindow;
+  const int cy = IconHeight(w.text);
+  if (rc.bottom - rc.top == cy) return;
+  PlaceWindow(w, RECT{rc.left, rc.bottom - cy, rc.right, rc.bottom}, true);
 }
 
 void MaximizeWnd(Wnd& w) {

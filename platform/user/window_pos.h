@@ -35,6 +35,9 @@ void ShowWnd(Wnd& w);
 void HideWnd(Wnd& w);
 
 void MinimizeWnd(Wnd& w);
+// A minimized window whose title changed: as tall as its lines need, its
+// bottom where it was.
+void FitIconToTitle(Wnd& w);
 void MaximizeWnd(Wnd& w);
 // False when the window refused to open (WM_QUERYOPEN answered 0).
 bool RestoreWnd(Wnd& w);

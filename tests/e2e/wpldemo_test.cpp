@@ -6,8 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cmath>
 #include <string>
 
+#include "area_average.h"
 #include "gdi/gdi_internal.h"
 #include "program_session.h"
 #include "wait.h"
@@ -120,53 +122,58 @@ TEST_P(DemoOnDisplay, ClicksTicksAndTypingReachTheWindow) {
   EXPECT_TRUE(ExitsWith(*session, 0));
 }
 
-TEST_P(DemoOnDisplay, HostWindowShowsTheDesktopScreen) {
-  auto session = StartDemo(false, GetParam());
-  ASSERT_TRUE(session);
-  ASSERT_TRUE(session->WaitForWindow("WplDemo", "", kMs));
-  std::optional<e2e::Json> placed = session->Probe().Request("display");
-  ASSERT_TRUE(placed);
+// Where the picture of the screen lies on the X display.
+struct PictureOnDisplay {
+  int x, y, cx, cy;
+};
+
+std::optional<PictureOnDisplay> Picture(e2e::ProgramSession& session) {
+  std::optional<e2e::Json> placed = session.Probe().Request("display");
+  if (!placed) return std::nullopt;
   const e2e::Json& window = (*placed)["window"];
   const e2e::Json& picture = (*placed)["picture"];
-  int x0 = window["x"].AsInt() + picture["x"].AsInt();
-  int y0 = window["y"].AsInt() + picture["y"].AsInt();
-  int cxPicture = picture["cx"].AsInt();
-  int cyPicture = picture["cy"].AsInt();
-  ASSERT_GT(cxPicture, 0);
-  // Whole multiples when the screen fits, the same proportions either way.
-  EXPECT_EQ(cxPicture * GetParam().cy / GetParam().cx, cyPicture);
-  if (GetParam().cx <= 1280) {
-    EXPECT_EQ(cxPicture % GetParam().cx, 0);
-  }
+  return PictureOnDisplay{window["x"].AsInt() + picture["x"].AsInt(),
+                          window["y"].AsInt() + picture["y"].AsInt(),
+                          picture["cx"].AsInt(), picture["cy"].AsInt()};
+}
 
-  // The timer repaints a line every second: compare until a pair of
-  // pictures was taken between two ticks.
+// The picture on the display against the screen the probe gives: the very
+// pixels at whole multiples, the area average within rounding below 1:1.
+// The demo's timer repaints a line every second, so pairs are taken until
+// one falls between two ticks.
+::testing::AssertionResult PictureShowsTheScreen(e2e::ProgramSession& session,
+                                                 const PictureOnDisplay& p) {
   std::string difference;
   bool same = e2e::WaitUntil(
       [&] {
-        std::optional<std::vector<uint8_t>> png = session->Probe().Screen();
+        std::optional<std::vector<uint8_t>> png = session.Probe().Screen();
         wpl::Surface screen;
         wpl::Surface display;
         if (!png || !wpl::gdi::DecodePng(*png, screen) ||
-            !session->X().Screenshot(&display)) {
+            !session.X().Screenshot(&display)) {
           difference = "no picture";
           return false;
         }
-        if (screen.cx != GetParam().cx || screen.cy != GetParam().cy) {
-          difference = "screen of " + std::to_string(screen.cx) + "x" +
-                       std::to_string(screen.cy);
-          return false;
-        }
-        if (x0 + cxPicture > display.cx || y0 + cyPicture > display.cy) {
+        if (p.x + p.cx > display.cx || p.y + p.cy > display.cy) {
           difference = "picture leaves the display";
           return false;
         }
-        // Every pixel of the picture shows the screen pixel it stands for.
-        for (int y = 0; y < cyPicture; ++y) {
-          for (int x = 0; x < cxPicture; ++x) {
-            int sx = x * screen.cx / cxPicture;
-            int sy = y * screen.cy / cyPicture;
-            if (display.At(x0 + x, y0 + y) != screen.At(sx, sy)) {
+        const bool fWhole = p.cx % screen.cx == 0 && p.cy % screen.cy == 0;
+        for (int y = 0; y < p.cy; ++y) {
+          for (int x = 0; x < p.cx; ++x) {
+            uint32_t shown = display.At(p.x + x, p.y + y);
+            bool fOff = false;
+            if (fWhole) {
+              fOff = shown !=
+                     screen.At(x * screen.cx / p.cx, y * screen.cy / p.cy);
+            } else {
+              for (int c = 0; c < 3 && !fOff; ++c) {
+                double exact =
+                    zovtest::AreaAverage(screen, p.cx, p.cy, x, y, c);
+                fOff = std::fabs(zovtest::Channel(shown, c) - exact) > 1.5;
+              }
+            }
+            if (fOff) {
               difference = "first difference at picture pixel " +
                            std::to_string(x) + "," + std::to_string(y);
               return false;
@@ -176,7 +183,23 @@ TEST_P(DemoOnDisplay, HostWindowShowsTheDesktopScreen) {
         return true;
       },
       kMs);
-  EXPECT_TRUE(same) << difference;
+  if (same) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << difference;
+}
+
+TEST_P(DemoOnDisplay, HostWindowShowsTheDesktopScreen) {
+  auto session = StartDemo(false, GetParam());
+  ASSERT_TRUE(session);
+  ASSERT_TRUE(session->WaitForWindow("WplDemo", "", kMs));
+  std::optional<PictureOnDisplay> picture = Picture(*session);
+  ASSERT_TRUE(picture);
+  ASSERT_GT(picture->cx, 0);
+  // Whole multiples when the screen fits, the same proportions either way.
+  EXPECT_EQ(picture->cx * GetParam().cy / GetParam().cx, picture->cy);
+  if (GetParam().cx <= 1280) {
+    EXPECT_EQ(picture->cx % GetParam().cx, 0);
+  }
+  EXPECT_TRUE(PictureShowsTheScreen(*session, *picture));
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, DemoOnDisplay,
@@ -187,6 +210,58 @@ INSTANTIATE_TEST_SUITE_P(Sizes, DemoOnDisplay,
                            return std::to_string(info.param.cx) + "x" +
                                   std::to_string(info.param.cy);
                          });
+
+// The first size of the host window: a whole multiple of the screen that
+// the display holds, or the one WPL_SCALE asks for.
+TEST(DemoStartScale, FromTheDisplayOrTheSetting) {
+  const struct {
+    const char* what;
+    int cxDisplay, cyDisplay;
+    const char* scale;  // nullptr: not set
+    int cx;             // of the picture; the screen is 1024 x 768
+  } cases[] = {
+      {"a 4K display", 3840, 2160, nullptr, 2048},
+      {"1:1 asked for on 4K", 3840, 2160, "1", 1024},
+      {"three times asked for", 3840, 2400, "3", 3072},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    e2e::ProgramOptions options;
+    options.path = WPLDEMO_PATH;
+    options.cxDisplay = c.cxDisplay;
+    options.cyDisplay = c.cyDisplay;
+    if (c.scale) options.env.push_back(std::string("WPL_SCALE=") + c.scale);
+    std::string error;
+    auto session = e2e::ProgramSession::Start(options, &error);
+    ASSERT_TRUE(session) << error;
+    ASSERT_TRUE(session->WaitForWindow("WplDemo", "", kMs));
+    std::optional<PictureOnDisplay> picture = Picture(*session);
+    ASSERT_TRUE(picture);
+    EXPECT_EQ(picture->cx, c.cx);
+    EXPECT_EQ(picture->cy, c.cx * 3 / 4);
+  }
+}
+
+// A host window made smaller than the screen, as on a laptop: the whole
+// screen in it, every pixel the average of what it covers, so that text
+// keeps every stroke.
+TEST(DemoInASmallWindow, PictureIsTheAreaAverageOfTheScreen) {
+  auto session = StartDemo();
+  ASSERT_TRUE(session);
+  ASSERT_TRUE(session->WaitForWindow("WplDemo", "", kMs));
+  ASSERT_TRUE(session->X().Xdotool({"search", "--onlyvisible", "--pid",
+                                    std::to_string(session->Program().Pid()),
+                                    ".", "windowsize", "%@", "1200", "700"}));
+  std::optional<PictureOnDisplay> picture;
+  ASSERT_TRUE(e2e::WaitUntil(
+      [&] {
+        picture = Picture(*session);
+        return picture && picture->cy == 700;
+      },
+      kMs));
+  EXPECT_EQ(picture->cx, 1024 * 700 / 768);
+  EXPECT_TRUE(PictureShowsTheScreen(*session, *picture));
+}
 
 TEST(DemoIdle, UsesNoProcessorWhileItWaits) {
   auto session = StartDemo();

@@ -502,6 +502,39 @@ TEST(EditWindow, ScrollBarClicks) {
   });
 }
 
+// Quick clicks come as double clicks; each must scroll as a press does.
+TEST(EditWindow, QuickClicksOnAScrollBarEachScroll) {
+  WithEdit(kViewer, 400, 300, [&](Fixture& f) {
+    std::string text = NumberedLines(300);
+    text.insert(0, std::string(200, 'w'));
+    SetWindowText(f.hwndEdit, text.c_str());
+    int page = f.VisibleLines();
+    struct Case {
+      const char* name;
+      int nBar;
+      int along;  // from the bar's start; negative from its end
+      int step;
+    } cases[] = {
+        {"down arrow", SB_VERT, -8, 1},
+        {"page down", SB_VERT, -20, page},
+        {"right arrow", SB_HORZ, -8, 1},
+    };
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.name);
+      f.Send(EM_LINESCROLL, 0, MAKELONG(-32768, -32768));
+      RECT rc = f.Bar(c.nBar);
+      bool fVert = c.nBar == SB_VERT;
+      int x = fVert ? (rc.left + rc.right) / 2 : rc.right + c.along;
+      int y = fVert ? rc.bottom + c.along : (rc.top + rc.bottom) / 2;
+      for (int i = 0; i < 6; ++i) {
+        f.d.Click(x, y);
+        f.d.AdvanceClock(150);
+      }
+      EXPECT_EQ(GetScrollPos(f.hwndEdit, c.nBar), 6 * c.step);
+    }
+  });
+}
+
 TEST(EditWindow, HeldArrowRepeatsUntilReleased) {
   WithEdit(kViewer, 400, 300, [&](Fixture& f) {
     SetWindowText(f.hwndEdit, NumberedLines(100).c_str());

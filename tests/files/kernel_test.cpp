@@ -65,6 +65,56 @@ TEST(KernelFiles, OpenFileAnswersAndFillsInItsStructure) {
   EXPECT_EQ(lowestFree(), fdFree);
 }
 
+// The program's names are Windows-1252 and DOS-style; the files on disk are
+// named as Linux tools name them, or with the program's own bytes.
+TEST(KernelFiles, OpenFileFindsTheFileANameMeans) {
+  TempDir dir;
+  const struct {
+    const char* pszFile;  // on disk
+    const char* pszBytes;
+  } aFiles[] = {
+      {"Caf\xC3\xA9.txt", "utf-8"},
+      {"R\xE9SUM\xE9.TXT", "raw"},
+      {"B\xC3\xA9.TXT", "both: utf-8"},
+      {"B\xE9.TXT", "both: raw"},
+      {"NOTES", "no extension"},
+      {"ODD.", "a real trailing dot"},
+      {"\xC3\x89T\xC3\x89.TXT", "upper-case utf-8"},
+  };
+  for (const auto& f : aFiles) dir.Write(f.pszFile, f.pszBytes);
+  const struct {
+    const char* pszName;  // as the program passes it
+    const char* pszRead;  // nullptr: not found
+    const char* pszPathEnd;
+  } aCases[] = {
+      {"caf\xE9.txt", "utf-8", "/Caf\xE9.txt"},
+      {"CAF\xC9.TXT", "utf-8", "/Caf\xE9.txt"},
+      {"r\xE9sum\xE9.txt", "raw", "/R\xE9SUM\xE9.TXT"},
+      {"B\xE9.TXT", "both: utf-8", "/B\xE9.TXT"},
+      {"\xE9t\xE9.txt", "upper-case utf-8", "/\xC9T\xC9.TXT"},
+      {"NOTES.", "no extension", "/NOTES"},
+      {"notes.", "no extension", "/NOTES"},
+      {"ODD.", "a real trailing dot", "/ODD."},
+      {"odd", nullptr, "odd"},
+      {"CAFE.TXT", nullptr, "CAFE.TXT"},
+  };
+  for (const auto& c : aCases) {
+    OFSTRUCT of;
+    const int hFile = OpenFile(c.pszName, &of, OF_READ);
+    const std::string path = of.szPathName;
+    EXPECT_TRUE(path.ends_with(c.pszPathEnd)) << c.pszName << ": " << path;
+    if (!c.pszRead) {
+      EXPECT_LT(hFile, 0) << c.pszName;
+      continue;
+    }
+    ASSERT_GE(hFile, 0) << c.pszName;
+    char buf[32] = {};
+    _lread(hFile, buf, sizeof buf - 1);
+    EXPECT_STREQ(buf, c.pszRead) << c.pszName;
+    _lclose(hFile);
+  }
+}
+
 TEST(KernelFiles, ReadsAndSeeksAtTheEndsOfAFile) {
   TempDir dir;
   dir.Write("DATA.TXT", "0123456789");

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "display/sdl_backend.h"
 
 namespace {
@@ -42,5 +44,34 @@ INSTANTIATE_TEST_SUITE_P(
         PlacementCase{1024, 768, 2000, 384, 744, 0, 512, 384},
         // A window squeezed to nothing still gets a pixel.
         PlacementCase{1024, 768, 0, 0, 0, 0, 1, 1}));
+
+struct StartCase {
+  const char* what;
+  int cxScreen, cyScreen, scale;
+  std::optional<wpl::HostSize> usable;
+  int cx, cy;
+};
+
+TEST(HostWindow, StartsAtAWholeScaleTheDisplayHolds) {
+  const StartCase cases[] = {
+      {"a 4K display", 1024, 768, 0, wpl::HostSize{3840, 2112}, 2048, 1536},
+      {"full HD", 1024, 768, 0, wpl::HostSize{1920, 1050}, 1024, 768},
+      {"a small screen on 4K", 640, 480, 0, wpl::HostSize{3840, 2112}, 2560,
+       1920},
+      {"a laptop smaller than the screen", 1024, 768, 0,
+       wpl::HostSize{1366, 740}, 925, 694},
+      {"a scale asked for", 1024, 768, 3, wpl::HostSize{1920, 1050}, 3072,
+       2304},
+      {"1:1 asked for on 4K", 1024, 768, 1, wpl::HostSize{3840, 2112}, 1024,
+       768},
+      {"no display size known", 800, 600, 0, std::nullopt, 800, 600},
+  };
+  for (const StartCase& c : cases) {
+    wpl::HostSize size =
+        wpl::HostWindowSize(c.cxScreen, c.cyScreen, c.scale, c.usable);
+    EXPECT_EQ(size.cx, c.cx) << c.what;
+    EXPECT_EQ(size.cy, c.cy) << c.what;
+  }
+}
 
 }  // namespace

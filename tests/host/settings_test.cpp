@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -81,6 +82,20 @@ INSTANTIATE_TEST_SUITE_P(
                     ScreenCase{"-640x480", false, 1024, 768},
                     ScreenCase{"99999999999x480", false, 1024, 768},
                     ScreenCase{"", false, 1024, 768}));
+
+TEST(Settings, ScaleIsAutoOrAWholeNumber) {
+  const struct {
+    const char* value;
+    int scale;  // -1: refused, auto kept
+  } cases[] = {{"auto", 0}, {"1", 1},    {"2", 2},   {"8", 8}, {"0", -1},
+               {"9", -1},   {"1.5", -1}, {"2x", -1}, {"", -1}, {"-2", -1}};
+  for (const auto& c : cases) {
+    std::string entry = std::string("WPL_SCALE=") + c.value;
+    Read read = ReadFrom({entry.c_str()});
+    EXPECT_EQ(read.settings.scale, std::max(c.scale, 0)) << c.value;
+    EXPECT_EQ(read.problems.size(), c.scale < 0 ? 1u : 0u) << c.value;
+  }
+}
 
 TEST(Settings, BadDisplayFallsBackToSdl) {
   Read read = ReadFrom({"WPL_DISPLAY=x11"});

@@ -95,6 +95,32 @@ TEST(Viewer, SkipsAMissingItemWithItsMessage) {
   });
 }
 
+// The list's names are Windows-1252 and DOS-style; the files are named as
+// Linux tools name them (UTF-8, any case), or with the list's own bytes.
+TEST(Viewer, OpensItemsByTheNamesLinuxToolsWrite) {
+  ProgramRun run(
+      "TXT    CAF\xC9    an accented name\r\n"
+      "       NOTES    no extension\r\n"
+      "TXT    R\xC9SUM\xC9  the list's own bytes\r\n");
+  run.dir.Write("Caf\xC3\xA9.txt", "0\r\nutf-8 name\r\n");
+  run.dir.Write("NOTES", "0\r\nno extension\r\n");
+  run.dir.Write("r\xE9sum\xE9.txt", "0\r\nraw name\r\n");
+  run.Start([](Driver& d) {
+    ChooseMenu(d, 'O', 'S');
+    View(d);
+    auto views = Viewers(d);
+    ASSERT_EQ(views.size(), 1u);
+    HWND hView = views[0];
+    for (const char* text :
+         {"utf-8 name\r\n", "no extension\r\n", "raw name\r\n"}) {
+      EXPECT_FALSE(TopMessageBox(d)) << text;
+      EXPECT_EQ(TextOf(EditOf(d, hView)), text);
+      ChooseMenu(d, 'I', 'N');
+    }
+    EXPECT_FALSE(IsWindow(hView));
+  });
+}
+
 // The Items menu in its order; only Next Item and Exit do anything.  The
 // focus goes on to the edit control whenever the viewer gets it.
 TEST(Viewer, ItemsMenuAndFocus) {

@@ -2,6 +2,8 @@
 // a memory surface.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "gdi/gdi_internal.h"
 #include "gdi/surface.h"
 #include "res/linked_resources.h"
@@ -69,13 +71,35 @@ TEST_F(IconTest, SystemIcons) {
     EXPECT_EQ(At(0, 0), kTeal);
     EXPECT_EQ(At(31, 31), kTeal);
   }
-  // Told apart by their colours: yellow for the exclamation, red for the
-  // hand.
-  surface_.Fill(surface_.Bounds(), kTeal);
-  DrawIcon(hdc_, 0, 0, LoadIcon(0, IDI_EXCLAMATION));
-  EXPECT_EQ(At(10, 24), 0xFFFF00u);
-  DrawIcon(hdc_, 0, 0, LoadIcon(0, IDI_HAND));
-  EXPECT_EQ(At(8, 16), 0xFF0000u);
+}
+
+// Black and white, as the displays of the time drew them, and each its own
+// picture.
+TEST_F(IconTest, SystemIconsAreMonochromeAndDistinct) {
+  const LPCSTR ids[] = {IDI_APPLICATION, IDI_HAND, IDI_QUESTION,
+                        IDI_EXCLAMATION, IDI_ASTERISK};
+  std::vector<std::vector<uint32_t>> pictures;
+  for (LPCSTR id : ids) {
+    surface_.Fill(surface_.Bounds(), kTeal);
+    ASSERT_TRUE(DrawIcon(hdc_, 0, 0, LoadIcon(0, id)));
+    std::vector<uint32_t> picture;
+    int black = 0, white = 0;
+    for (int y = 0; y < 32; ++y) {
+      for (int x = 0; x < 32; ++x) {
+        const uint32_t px = At(x, y);
+        EXPECT_TRUE(px == kTeal || px == 0x000000u || px == 0xFFFFFFu)
+            << "icon " << reinterpret_cast<uintptr_t>(id) << " at " << x << ","
+            << y;
+        black += px == 0x000000u;
+        white += px == 0xFFFFFFu;
+        picture.push_back(px);
+      }
+    }
+    EXPECT_GT(black, 40) << reinterpret_cast<uintptr_t>(id);
+    EXPECT_GT(white, 100) << reinterpret_cast<uintptr_t>(id);
+    for (const auto& other : pictures) EXPECT_NE(picture, other);
+    pictures.push_back(std::move(picture));
+  }
 }
 
 TEST_F(IconTest, UnknownIconsAndHandles) {

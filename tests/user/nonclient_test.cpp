@@ -3,7 +3,12 @@
 // look of active and inactive captions.
 #include "gdi/gdi_internal.h"
 #include "test_windows.h"
+#include "user/nonclient.h"
 #include "user/window_internal.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
 
 using namespace usertest;
 using wpl::headless::Driver;
@@ -166,6 +171,70 @@ TEST(NonClient, MinimizeToAnIconAndRestore) {
     EXPECT_EQ(EntriesOf(hwnd, WM_SIZE).back().wParam, SIZENORMAL);
     EXPECT_EQ(GetActiveWindow(), hwnd);
     EXPECT_EQ(GetFocus(), hwnd);
+  });
+}
+
+// An icon's title is shown whole: word-wrapped to the icon's place, a word
+// too long for a line broken, the window as tall as its lines need.
+TEST(NonClient, IconTitlesAreShownWhole) {
+  const struct {
+    const char* title;
+    std::vector<std::string> lines;
+  } cases[] = {
+      {"Orvane Test Application", {"Orvane Test", "Application"}},
+      {"IBM Host Session", {"IBM Host", "Session"}},
+      {"Notes", {"Notes"}},
+      {"Supercalifragilistic", {"Supercalifr", "agilistic"}},
+      {"An item with a long title: three lines",
+       {"An item", "with a long", "title:", "three lines"}},
+      {"", {}},
+  };
+  RunScript([&](Driver& d) {
+    const wpl::gdi::FontMetrics& font = wpl::gdi::SystemFontMetrics();
+    const int cyIcon = GetSystemMetrics(SM_CYICON);
+    const int cySlot = 2 + cyIcon + 2 + 2 * font.cyCell;
+    for (const auto& c : cases) {
+      SCOPED_TRACE(c.title);
+      HWND hwnd = MakeWindow("Test", c.title, kOverlapped, 100, 100, 300, 200);
+      ShowWindow(hwnd, SW_SHOWMINIMIZED);
+      d.Settle();
+      EXPECT_EQ(wpl::user::IconTitleLines(c.title), c.lines);
+      const RECT rc = WindowRect(hwnd);
+      const int lines = static_cast<int>(c.lines.size());
+      EXPECT_EQ(rc.bottom, GetSystemMetrics(SM_CYSCREEN) - 4);
+      EXPECT_EQ(rc.bottom - rc.top,
+                std::max(cySlot, 2 + cyIcon + 2 + lines * font.cyCell));
+      // Each line's text is drawn in the caption colour on its label.
+      const COLORREF ink = GetSysColor(COLOR_CAPTIONTEXT);
+      for (int i = 0; i < lines; ++i) {
+        const int top = rc.top + 2 + cyIcon + 2 + i * font.cyCell;
+        const int cxLine = static_cast<int>(c.lines[i].size()) * font.cxCell;
+        const int mid = (rc.left + rc.right) / 2;
+        const RECT inside{mid - cxLine / 2, top, mid + cxLine / 2 + 1,
+                          top + font.cyCell};
+        const RECT band{rc.left, top, rc.right, top + font.cyCell};
+        const int inkInside = d.CountPixels(inside, ink);
+        EXPECT_GT(inkInside, 0) << "line " << i;
+        EXPECT_EQ(d.CountPixels(band, ink), inkInside) << "line " << i;
+      }
+      DestroyWindow(hwnd);
+      d.Settle();
+    }
+  });
+}
+
+TEST(NonClient, AnIconFollowsItsTitle) {
+  RunScript([](Driver& d) {
+    HWND hwnd = MakeWindow("Test", "Short", kOverlapped, 100, 100, 300, 200);
+    ShowWindow(hwnd, SW_SHOWMINIMIZED);
+    d.Settle();
+    const RECT before = WindowRect(hwnd);
+    SetWindowText(hwnd, "A title that needs three lines or more");
+    d.Settle();
+    const RECT after = WindowRect(hwnd);
+    EXPECT_EQ(after.bottom, before.bottom);
+    EXPECT_EQ(after.left, before.left);
+    EXPECT_GT(after.bottom - after.top, before.bottom - before.top);
   });
 }
 

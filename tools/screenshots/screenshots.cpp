@@ -66,7 +66,26 @@ void Script(Driver& d) {
   d.Key('B', 'b');
   Save(d, "about.png");
   d.Key(VK_RETURN, '\r');
-  Choose(d, 'C', 'X');
+
+  // Only MISSING marked (the third entry of the second column), then View.
+  HWND hwndMain = d.FindWindow("Zov1", nullptr);
+  Choose(d, 'O', 'C');
+  d.ClickClient(hwndMain, 184, 42);
+  Choose(d, 'A', 'V');
+  Save(d, "message-box.png");
+  d.Key(VK_RETURN, '\r');
+
+  // The terminal and the main window minimized, their titles under them.
+  Activate(d, "Zov1");
+  Choose(d, 'T', 'S');
+  d.KeyWith(VK_MENU, VK_SPACE, ' ');
+  d.Key('N', 'n');
+  Activate(d, "Zov1");
+  d.KeyWith(VK_MENU, VK_SPACE, ' ');
+  d.Key('N', 'n');
+  Save(d, "icons.png");
+  Activate(d, "Zov1");
+  d.KeyWith(VK_MENU, VK_F4);
 }
 
 }  // namespace

@@ -35,6 +35,22 @@ pid_t WindowPid(Display* dpy, Window w) {
   return pid;
 }
 
+// The top-level windows of process pid.
+std::vector<Window> WindowsOf(Display* dpy, pid_t pid) {
+  std::vector<Window> windows;
+  Window root, parent;
+  Window* children = nullptr;
+  unsigned count = 0;
+  if (XQueryTree(dpy, DefaultRootWindow(dpy), &root, &parent, &children,
+                 &count)) {
+    for (unsigned i = 0; i < count; ++i) {
+      if (WindowPid(dpy, children[i]) == pid) windows.push_back(children[i]);
+    }
+    if (children) XFree(children);
+  }
+  return windows;
+}
+
 bool TakesDeleteWindow(Display* dpy, Window w, Atom deleteWindow) {
   Atom* protocols = nullptr;
   int count = 0;
@@ -139,32 +155,53 @@ bool XTools::Screenshot(wpl::Surface* pOut) {
   return ok;
 }
 
+bool XTools::WindowIcon(pid_t pid, wpl::Surface* pOut) {
+  Display* dpy = XOpenDisplay(display_.c_str());
+  if (!dpy) return false;
+  const Atom netWmIcon = XInternAtom(dpy, "_NET_WM_ICON", False);
+  bool found = false;
+  for (Window w : WindowsOf(dpy, pid)) {
+    Atom type;
+    int format;
+    unsigned long n, after;
+    unsigned char* data = nullptr;
+    // Width, height, then the pixels, each a long of 32 bits in use.
+    if (XGetWindowProperty(dpy, w, netWmIcon, 0, 1 << 20, False, XA_CARDINAL,
+                           &type, &format, &n, &after, &data) == Success &&
+        data && format == 32 && n >= 2) {
+      const auto* v = reinterpret_cast<const unsigned long*>(data);
+      const unsigned long cx = v[0], cy = v[1];
+      if (cx > 0 && cy > 0 && n >= 2 + cx * cy) {
+        *pOut = wpl::Surface(static_cast<int>(cx), static_cast<int>(cy), 0);
+        for (unsigned long p = 0; p < cx * cy; ++p) {
+          pOut->px[p] = static_cast<uint32_t>(v[2 + p]);
+        }
+        found = true;
+      }
+    }
+    if (data) XFree(data);
+    if (found) break;
+  }
+  XCloseDisplay(dpy);
+  return found;
+}
+
 bool XTools::RequestClose(pid_t pid) {
   Display* dpy = XOpenDisplay(display_.c_str());
   if (!dpy) return false;
   const Atom wmProtocols = XInternAtom(dpy, "WM_PROTOCOLS", False);
   const Atom deleteWindow = XInternAtom(dpy, "WM_DELETE_WINDOW", False);
-  Window root, parent;
-  Window* children = nullptr;
-  unsigned count = 0;
   bool sent = false;
-  if (XQueryTree(dpy, DefaultRootWindow(dpy), &root, &parent, &children,
-                 &count)) {
-    for (unsigned i = 0; i < count; ++i) {
-      if (WindowPid(dpy, children[i]) != pid ||
-          !TakesDeleteWindow(dpy, children[i], deleteWindow)) {
-        continue;
-      }
-      XEvent ev{};
-      ev.xclient.type = ClientMessage;
-      ev.xclient.window = children[i];
-      ev.xclient.message_type = wmProtocols;
-      ev.xclient.format = 32;
-      ev.xclient.data.l[0] = static_cast<long>(deleteWindow);
-      ev.xclient.data.l[1] = CurrentTime;
-      sent |= XSendEvent(dpy, children[i], False, NoEventMask, &ev) != 0;
-    }
-    if (children) XFree(children);
+  for (Window w : WindowsOf(dpy, pid)) {
+    if (!TakesDeleteWindow(dpy, w, deleteWindow)) continue;
+    XEvent ev{};
+    ev.xclient.type = ClientMessage;
+    ev.xclient.window = w;
+    ev.xclient.message_type = wmProtocols;
+    ev.xclient.format = 32;
+    ev.xclient.data.l[0] = static_cast<long>(deleteWindow);
+    ev.xclient.data.l[1] = CurrentTime;
+    sent |= XSendEvent(dpy, w, False, NoEventMask, &ev) != 0;
   }
   XCloseDisplay(dpy);
   return sent;

@@ -39,6 +39,10 @@ class XTools {
   std::optional<std::string> SelectionText(const std::string& selection);
   // The whole display; false when the screenshot failed.
   bool Screenshot(wpl::Surface* pOut);
+  // The icon a top-level window of process pid gives the desktop
+  // (_NET_WM_ICON, its first image), each pixel 0xAARRGGBB; false when it
+  // has none.
+  bool WindowIcon(pid_t pid, wpl::Surface* pOut);
   // Asks the top-level windows of process pid to close, as a window
   // manager does when the user clicks a window's close button (the
   // WM_DELETE_WINDOW protocol); false when no such window takes it.

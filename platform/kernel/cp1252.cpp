@@ -1,11 +1,16 @@
-#include "display/cp1252.h"
+#include "kernel/cp1252.h"
 
 #include <array>
 
-#include "gdi/cp1252.h"
-
 namespace wpl {
 namespace {
+
+constexpr char32_t kHigh[32] = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
+    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
+};
 
 // Decodes the first UTF-8 sequence and its length; false for a malformed,
 // overlong or surrogate sequence.
@@ -62,10 +67,14 @@ void AppendUtf8(std::string* pOut, char32_t cp) {
 
 }  // namespace
 
+char32_t UnicodeFromAnsi(unsigned char c) {
+  return c >= 0x80 && c < 0xA0 ? kHigh[c - 0x80] : c;
+}
+
 BYTE Cp1252FromCodePoint(char32_t cp) {
   if (cp < 0x80 || (cp >= 0xA0 && cp <= 0xFF)) return static_cast<BYTE>(cp);
   for (int b = 0x80; b < 0xA0; ++b) {
-    if (gdi::UnicodeFromAnsi(static_cast<unsigned char>(b)) == cp) {
+    if (UnicodeFromAnsi(static_cast<unsigned char>(b)) == cp) {
       return static_cast<BYTE>(b);
     }
   }
@@ -92,11 +101,26 @@ std::string Cp1252FromUtf8Text(std::string_view utf8, char chMissing) {
   return out;
 }
 
+std::optional<std::string> Cp1252FromUtf8Exact(std::string_view utf8) {
+  std::string out;
+  out.reserve(utf8.size());
+  while (!utf8.empty()) {
+    char32_t cp = 0;
+    size_t len = 1;
+    if (!DecodeFirst(utf8, &cp, &len)) return std::nullopt;
+    BYTE ch = Cp1252FromCodePoint(cp);
+    if (ch == 0) return std::nullopt;
+    out.push_back(static_cast<char>(ch));
+    utf8.remove_prefix(len);
+  }
+  return out;
+}
+
 std::string Utf8FromCp1252(std::string_view bytes) {
   std::string out;
   out.reserve(bytes.size());
   for (char c : bytes) {
-    AppendUtf8(&out, gdi::UnicodeFromAnsi(static_cast<unsigned char>(c)));
+    AppendUtf8(&out, UnicodeFromAnsi(static_cast<unsigned char>(c)));
   }
   return out;
 }

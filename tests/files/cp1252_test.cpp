@@ -1,5 +1,4 @@
-#include "display/cp1252.h"
-#include "gdi/cp1252.h"
+#include "kernel/cp1252.h"
 
 #include <gtest/gtest.h>
 
@@ -41,7 +40,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(Cp1252, EveryByteSurvivesTheRoundTrip) {
   for (int b = 1; b < 256; ++b) {
-    char32_t cp = wpl::gdi::UnicodeFromAnsi(static_cast<unsigned char>(b));
+    char32_t cp = wpl::UnicodeFromAnsi(static_cast<unsigned char>(b));
     EXPECT_EQ(wpl::Cp1252FromCodePoint(cp), b) << "byte " << b;
     std::string one(1, static_cast<char>(b));
     EXPECT_EQ(wpl::Cp1252FromUtf8(wpl::Utf8FromCp1252(one)), b) << "byte " << b;
