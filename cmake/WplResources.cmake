@@ -3,7 +3,7 @@
 # Compiles an RC script with llvm-rc (preprocessed with the platform's
 # windows.h on the include path) into a .res file and links its bytes into
 # <target>.  The target's main() gets them with wpl::res::LinkedResources()
-# from platform/res/linked_resources.h.  List the files the script reads
+# from wpl/linked_resources.h.  List the files the script reads
 # (icons, included headers) as dependencies so a change rebuilds it.  A
 # mistake in the script fails the build with llvm-rc's message.
 

@@ -87,6 +87,23 @@ enum : int {
 };
 constexpr int aStateStarts[NUM_STATES] = {GROUND, ESCAPE, CSI, NUMBER, PARAM};
 
+// The offsets above are typed by hand: each state must run from its start
+// to the one default entry that ends it, right before the next state.
+constexpr bool StatesLaidOut() {
+  for (int iState = 0; iState < NUM_STATES; ++iState) {
+    const int iEnd =
+        iState + 1 < NUM_STATES ? aStateStarts[iState + 1] : NUM_ENTRIES;
+    if (iEnd <= aStateStarts[iState]) return false;
+    for (int i = aStateStarts[iState]; i < iEnd; ++i) {
+      const bool fDefault = aEntries[i].chMatch == CH_DEFAULT;
+      if (fDefault != (i == iEnd - 1) || aEntries[i].pNext == nullptr)
+        return false;
+    }
+  }
+  return true;
+}
+static_assert(StatesLaidOut(), "a state's offset or NUM_ENTRIES is off");
+
 // What a byte does in a state: the action of the entry the walk stops at,
 // and the place in aEntries of the state that follows.
 struct STEP {

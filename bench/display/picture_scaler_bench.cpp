@@ -7,7 +7,7 @@
 
 #include <random>
 
-#include "display/picture_scaler.h"
+#include "screen/picture_scaler.h"
 #include "ratio_reporter.h"
 
 namespace {

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "user/desktop.h"
+#include "user/core/desktop.h"
 #include "windows.h"
 #include "wpl/headless.h"
 

@@ -8,7 +8,7 @@
 
 #include <windows.h>
 
-#include "gdi/gdi_internal.h"
+#include "wpl/surface_dc.h"
 
 namespace {
 

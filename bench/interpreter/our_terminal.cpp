@@ -1,7 +1,7 @@
 #include "our_terminal.h"
 
-#include "gdi/gdi_internal.h"
 #include "terminal/termscreen.h"
+#include "wpl/surface_dc.h"
 
 namespace zovbench {
 

@@ -10,8 +10,8 @@
 
 #include "app/globals.h"
 #include "app/zov1ids.h"
-#include "res/linked_resources.h"
 #include "test_support.h"
+#include "wpl/linked_resources.h"
 
 namespace zovbench {
 

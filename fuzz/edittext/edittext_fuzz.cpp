@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "fuzz/finding.h"
-#include "user/edit_text.h"
+#include "user/controls/edit_text.h"
 
 namespace {
 

@@ -11,9 +11,9 @@
 #include "fuzz/finding.h"
 #include "res/res_file.h"
 #include "res/resources.h"
-#include "user/dialog_template.h"
-#include "user/icon_image.h"
-#include "user/menu_template.h"
+#include "user/core/icon_image.h"
+#include "user/dialogs/dialog_template.h"
+#include "user/menus/menu_template.h"
 
 namespace {
 

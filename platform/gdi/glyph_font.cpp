@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "kernel/cp1252.h"
+#include "charset/cp1252.h"
 
 namespace wpl::gdi {
 

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "gdi/gdi_internal.h"
-#include "gdi/surface.h"
+#include "wpl/surface.h"
 
 namespace wpl::gdi {
 
@@ -56,7 +56,7 @@ class GlyphFont {
          rcClip);
   }
   // One character whose cell shows in full, in a font eight pixels wide in
-  // two tones: the short way for nearly every character a terminal draws.
+  // two tones: the short way for nearly every character of running text.
   // False, with nothing drawn, for any other; Draw takes every case.
   bool DrawCell(Surface& s, int x, int y, unsigned char c, const Colors& colors,
                 const RECT& rcClip) const;

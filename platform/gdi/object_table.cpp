@@ -4,8 +4,6 @@ namespace wpl::gdi {
 
 namespace {
 
-constexpr size_t kMaxSlots = 0x10000 - kFirstHandle;
-
 Object StockBrush(COLORREF color, bool hollow = false) {
   return Object{Brush{color, hollow}, true};
 }
@@ -31,40 +29,16 @@ ObjectTable::ObjectTable() {
   }
   stock_[kDefaultBitmap] =
       Add(Object{Bitmap{Surface(1, 1, 0x000000), true}, true});
-  madeTable = this;
 }
-
-ObjectTable::~ObjectTable() { madeTable = nullptr; }
 
 HGDIOBJ ObjectTable::Add(Object obj) {
-  size_t slot = slots_.size();
-  if (slot >= kMaxSlots) {
-    // Every number has been used once: reuse the next free one after the
-    // last handed out, so the most recently freed come back last.
-    size_t i = 0;
-    for (; i < kMaxSlots; ++i) {
-      const size_t s = (cursor_ + 1 + i) % kMaxSlots;
-      if (!slots_[s]) {
-        slot = s;
-        break;
-      }
-    }
-    if (i == kMaxSlots) return 0;
-    slots_[slot] = std::make_unique<Object>(std::move(obj));
-  } else {
-    slots_.push_back(std::make_unique<Object>(std::move(obj)));
-  }
-  cursor_ = slot;
-  return static_cast<HGDIOBJ>(kFirstHandle + slot);
-}
-
-void ObjectTable::Remove(HGDIOBJ h) {
-  if (Find(h)) slots_[h - kFirstHandle].reset();
+  return Handles().Add(std::make_unique<Object>(std::move(obj)));
 }
 
 size_t ObjectTable::LiveObjects() const {
   size_t n = 0;
-  for (const auto& slot : slots_) n += slot && !slot->stock;
+  for (HGDIOBJ h : Handles().Live<Object>())
+    n += !Handles().Find<Object>(h)->stock;
   return n;
 }
 

@@ -1,6 +1,5 @@
-// The GDI's objects and the table of their handles.  Handles are small
-// integers; a freed number is handed out again only after every other free
-// number has been, so a stale handle is found rather than followed.
+// The GDI's objects and their handles in the layer's handle table, with the
+// stock objects.
 #pragma once
 
 #include <cstdint>
@@ -10,7 +9,8 @@
 
 #include <windows.h>
 
-#include "gdi/surface.h"
+#include "kernel/handle_table.h"
+#include "wpl/surface.h"
 
 namespace wpl::gdi {
 
@@ -68,36 +68,25 @@ struct Object {
 constexpr int kStockCount = 17;
 constexpr int kDefaultBitmap = kStockCount;
 
-// Numbers below stay free for the USER convention of passing a system colour
-// index + 1 where a brush is expected.
-constexpr HGDIOBJ kFirstHandle = 0x100;
-
 class ObjectTable {
  public:
   ObjectTable();
-  ~ObjectTable();
   // 0 when the table is full.
   HGDIOBJ Add(Object obj);
   // Inline: every GDI call starts here.
-  Object* Find(HGDIOBJ h) {
-    // A number below kFirstHandle wraps around to a slot past the end.
-    const size_t slot = size_t{h} - kFirstHandle;
-    return slot < slots_.size() ? slots_[slot].get() : nullptr;
-  }
+  Object* Find(HGDIOBJ h) { return Handles().Find<Object>(h); }
   template <class T>
   T* FindAs(HGDIOBJ h) {
     Object* o = Find(h);
     return o ? std::get_if<T>(&o->body) : nullptr;
   }
-  void Remove(HGDIOBJ h);
+  void Remove(HGDIOBJ h) { Handles().Remove<Object>(h); }
   // 0 for an index without a stock object.
   HGDIOBJ Stock(int index) const;
   // Objects other than the stock ones (DCs included), for leak checks.
   size_t LiveObjects() const;
 
  private:
-  std::vector<std::unique_ptr<Object>> slots_;
-  size_t cursor_ = 0;
   HGDIOBJ stock_[kStockCount + 1] = {};
 };
 
@@ -106,15 +95,13 @@ inline ObjectTable& Objects() {
   return table;
 }
 
-// The table while it exists, else null.  Finding a handle needs no table to
-// be made first (none has been handed out before), which keeps the lookup
-// every DC call starts with free of the construction's guard and call.
-inline ObjectTable* madeTable = nullptr;
-
+// An object of a handle without making the stock objects first (none has
+// been handed out before), which keeps the lookup every DC call starts with
+// free of the construction's guard and call.
 template <class T>
 T* FindMade(HGDIOBJ h) {
-  ObjectTable* table = madeTable;
-  return table ? table->FindAs<T>(h) : nullptr;
+  Object* o = Handles().Find<Object>(h);
+  return o ? std::get_if<T>(&o->body) : nullptr;
 }
 
 // Counts a DC state's reference to h (and gives a bitmap its owner DC).
@@ -125,3 +112,5 @@ void RetainState(const DCState& st, HDC hdc);
 void ReleaseState(const DCState& st);
 
 }  // namespace wpl::gdi
+
+WPL_HANDLE_KIND(wpl::gdi::Object, wpl::HandleKind::Gdi);

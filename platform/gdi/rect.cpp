@@ -3,7 +3,7 @@
 
 #include <windows.h>
 
-#include "gdi/rect_ops.h"
+#include "wpl/rect_ops.h"
 
 using wpl::Intersection;
 using wpl::RectEmpty;

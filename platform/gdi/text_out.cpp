@@ -6,8 +6,8 @@
 using namespace wpl;
 using namespace wpl::gdi;
 
-// Apart from TextOut, so that a call that draws nothing (the terminal's null
-// DC) does not pay for saving the registers drawing needs.  The glyphs are
+// Apart from TextOut, so that a call that draws nothing (a null DC, an empty
+// clip) does not pay for saving the registers drawing needs.  The glyphs are
 // cut to the surface where they are drawn.
 [[gnu::noinline]] static void DrawOnSurface(DC& dc, int x, int y, LPCSTR text,
                                             int n) {
@@ -26,8 +26,8 @@ using namespace wpl::gdi;
 BOOL TextOut(HDC hDC, int x, int y, LPCSTR lpString, int nCount) {
   DC* dc = FindDC(hDC);
   if (!dc || nCount < 0 || (nCount > 0 && !lpString)) return FALSE;
-  // A DC with an empty clip (the terminal's null DC, a window off screen)
-  // shows nothing: return before the drawing call.
+  // A DC with an empty clip (a null DC, a window off screen) shows nothing:
+  // return before the drawing call.
   if (RectEmpty(dc->state.rcClip)) return TRUE;
   DrawOnSurface(*dc, x, y, lpString, nCount);
   return TRUE;

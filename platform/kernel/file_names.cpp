@@ -6,7 +6,7 @@
 #include <optional>
 #include <vector>
 
-#include "kernel/cp1252.h"
+#include "charset/cp1252.h"
 
 namespace wpl::kernel {
 namespace {

@@ -1,12 +1,13 @@
-// Global and local memory blocks behind small-integer handles.  Movable
+// Global and local memory blocks behind handles of the layer's table.  Movable
 // blocks never actually move, but a pointer is only handed out by a lock, so
 // the program's locking discipline is kept.
 #include "kernel/memory.h"
 
 #include <cstdlib>
 #include <cstring>
-#include <vector>
+#include <memory>
 
+#include "kernel/handle_table.h"
 #include "windows.h"
 
 namespace {
@@ -20,6 +21,16 @@ struct Block {
   WORD wFlags = 0;
   WORD nLocks = 0;
 };
+// The two heaps' blocks are handles of two kinds.
+struct GlobalBlock : Block {};
+struct LocalBlock : Block {};
+
+}  // namespace
+
+WPL_HANDLE_KIND(GlobalBlock, wpl::HandleKind::GlobalMemory);
+WPL_HANDLE_KIND(LocalBlock, wpl::HandleKind::LocalMemory);
+
+namespace {
 
 long nAllocationsAllowed = -1;
 
@@ -30,6 +41,7 @@ bool AllocationAllowed() {
   return true;
 }
 
+template <class T>
 class BlockTable {
  public:
   HANDLE Alloc(WORD wFlags, DWORD cb) {
@@ -39,25 +51,20 @@ class BlockTable {
     char* p = static_cast<char*>(malloc(cbStorage));
     if (!p) return 0;
     if (wFlags & GMEM_ZEROINIT) memset(p, 0, cbStorage);
-    size_t i = 0;
-    while (i < blocks_.size() && blocks_[i].pData) ++i;
-    if (i == blocks_.size()) {
-      if (blocks_.size() >= 0xFFFE) {
-        free(p);
-        return 0;
-      }
-      blocks_.emplace_back();
+    auto block = std::make_unique<T>();
+    block->pData = p;
+    block->cb = cb;
+    block->wFlags = wFlags;
+    const HANDLE h = wpl::Handles().Add(std::move(block));
+    if (h == 0) {
+      free(p);
+      return 0;
     }
-    blocks_[i] = Block{p, cb, wFlags, 0};
     ++nLive_;
-    return (HANDLE)(i + 1);
+    return h;
   }
 
-  Block* Find(HANDLE h) {
-    if (h == 0 || h > blocks_.size()) return nullptr;
-    Block& b = blocks_[h - 1];
-    return b.pData ? &b : nullptr;
-  }
+  Block* Find(HANDLE h) { return wpl::Handles().Find<T>(h); }
 
   char* Lock(HANDLE h) {
     Block* pb = Find(h);
@@ -74,10 +81,9 @@ class BlockTable {
   }
 
   bool Free(HANDLE h) {
-    Block* pb = Find(h);
-    if (!pb) return false;
-    free(pb->pData);
-    *pb = Block{};
+    std::unique_ptr<T> block = wpl::Handles().Remove<T>(h);
+    if (!block) return false;
+    free(block->pData);
     --nLive_;
     return true;
   }
@@ -85,21 +91,16 @@ class BlockTable {
   size_t Live() const { return nLive_; }
 
  private:
-  std::vector<Block> blocks_;
   size_t nLive_ = 0;
 };
 
-// The tables are never destroyed: a block the program still holds when the
-// process ends (the list's entries live for the whole run) stays reachable,
-// and is released with the process as on the system the program was made
-// for, rather than turning into a leak when the table goes first.
-BlockTable& Globals() {
-  static BlockTable& table = *new BlockTable;
+BlockTable<GlobalBlock>& Globals() {
+  static BlockTable<GlobalBlock> table;
   return table;
 }
 
-BlockTable& Locals() {
-  static BlockTable& table = *new BlockTable;
+BlockTable<LocalBlock>& Locals() {
+  static BlockTable<LocalBlock> table;
   return table;
 }
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "kernel/cp1252.h"
+#include "charset/cp1252.h"
 #include "res/res_file.h"
 
 namespace wpl::res {

@@ -10,6 +10,7 @@
 
 #include "app/globals.h"
 #include "comm/commsettings.h"
+#include "headless_test.h"
 #include "pty_host.h"
 #include "test_support.h"
 #include "wpl/headless.h"
@@ -75,7 +76,7 @@ class InitCommPortTest : public testing::Test {
 
   // Runs the start-up with the script, then closes the main window.
   void Start(const std::function<void(Driver&)>& script) {
-    auto result = wpl::headless::Run(CommWinMain, [&](Driver& d) {
+    auto result = zovtest::RunHeadless(CommWinMain, [&](Driver& d) {
       script(d);
       for (HWND hwnd : d.TopLevelWindows())
         EXPECT_TRUE(hwnd == hWndMain || !IsWindowVisible(hwnd))

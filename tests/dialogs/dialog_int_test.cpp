@@ -1,4 +1,4 @@
-#include "user/dialog_int.h"
+#include "user/dialogs/dialog_int.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "user/dialog_nav.h"
+#include "user/dialogs/dialog_nav.h"
 
 #include <gtest/gtest.h>
 

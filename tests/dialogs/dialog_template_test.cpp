@@ -1,4 +1,4 @@
-#include "user/dialog_template.h"
+#include "user/dialogs/dialog_template.h"
 
 #include <gtest/gtest.h>
 

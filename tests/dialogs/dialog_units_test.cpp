@@ -1,4 +1,4 @@
-#include "user/dialog_units.h"
+#include "user/dialogs/dialog_units.h"
 
 #include <gtest/gtest.h>
 

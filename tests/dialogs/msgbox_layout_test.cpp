@@ -1,4 +1,4 @@
-#include "user/msgbox_layout.h"
+#include "user/dialogs/msgbox_layout.h"
 
 #include <gtest/gtest.h>
 

@@ -10,9 +10,9 @@
 #include <string>
 
 #include "area_average.h"
-#include "gdi/gdi_internal.h"
 #include "program_session.h"
 #include "wait.h"
+#include "wpl/surface_dc.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "app/globals.h"
-#include "gdi/gdi_internal.h"
 #include "terminal/termscreen.h"
 #include "wait.h"
+#include "wpl/surface_dc.h"
 
 namespace zov1_e2e {
 

@@ -13,11 +13,11 @@
 #include <string>
 #include <string_view>
 
-#include "gdi/surface.h"
 #include "headless_terminal.h"
 #include "json.h"
 #include "program_session.h"
 #include "pty_host.h"
+#include "wpl/surface.h"
 
 namespace zov1_e2e {
 

@@ -1,6 +1,6 @@
 // The edit control's text model: line index, columns, caret, selection,
 // editing and scrolling, without a window.
-#include "user/edit_text.h"
+#include "user/controls/edit_text.h"
 
 #include <gtest/gtest.h>
 

@@ -10,8 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "user/scrollbar_layout.h"
-#include "user/window_internal.h"
+#include "headless_test.h"
+#include "user/controls/scrollbar_layout.h"
+#include "user/core/window_internal.h"
 #include "windows.h"
 #include "wpl/headless.h"
 
@@ -91,7 +92,7 @@ struct Fixture {
 void WithEdit(DWORD style, int cx, int cy,
               const std::function<void(Fixture&)>& body) {
   notes.clear();
-  auto result = wpl::headless::Run(wpl::headless::MessageLoop, [&](Driver& d) {
+  auto result = zovtest::RunHeadless(wpl::headless::MessageLoop, [&](Driver& d) {
     WNDCLASS wc{};
     wc.lpfnWndProc = ParentProc;
     wc.hInstance = 1;

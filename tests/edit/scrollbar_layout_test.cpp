@@ -1,5 +1,5 @@
 // Scroll bar arithmetic: parts, thumb placement and dragging.
-#include "user/scrollbar_layout.h"
+#include "user/controls/scrollbar_layout.h"
 
 #include <gtest/gtest.h>
 

@@ -9,12 +9,12 @@
 #include "app/globals.h"
 #include "app/zov1ids.h"
 #include "gdi/object_table.h"
-#include "kernel/memory.h"
 #include "heap_count.h"
+#include "kernel/memory.h"
 #include "program_fixture.h"
-#include "user/menu_table.h"
-#include "user/timer.h"
-#include "user/wnd.h"
+#include "user/core/timer.h"
+#include "user/core/wnd.h"
+#include "user/menus/menu_table.h"
 #include "viewer/viewwnd.h"
 
 namespace zovtest {

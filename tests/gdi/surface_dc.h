@@ -4,7 +4,7 @@
 #include <windows.h>
 
 #include "gdi/gdi_internal.h"
-#include "gdi/surface.h"
+#include "wpl/surface.h"
 
 struct SurfaceDC {
   wpl::Surface surface;

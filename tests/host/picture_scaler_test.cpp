@@ -2,7 +2,7 @@
 // whole multiples repeat pixels exactly, a smaller picture is the area
 // average of the screen, and a change redraws every picture pixel it
 // reaches.
-#include "display/picture_scaler.h"
+#include "screen/picture_scaler.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The probe socket: which paths it takes over, who may connect, and
 // answers given while the program waits.
-#include "display/probe.h"
+#include "host/probe.h"
 
 #include <fcntl.h>
 #include <sys/socket.h>
@@ -15,7 +15,7 @@
 #include <fstream>
 #include <string>
 
-#include "display/headless.h"
+#include "screen/headless.h"
 
 namespace {
 

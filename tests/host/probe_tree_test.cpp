@@ -1,9 +1,10 @@
 // The window tree the probe interface reports, checked on the headless
 // desktop against what the windows really are.
-#include "display/probe_tree.h"
+#include "host/probe_tree.h"
 
 #include <gtest/gtest.h>
 
+#include "headless_test.h"
 #include "json.h"
 #include "windows.h"
 #include "wpl/headless.h"
@@ -49,7 +50,7 @@ void ExpectRect(const e2e::Json& json, const RECT& rc) {
 }
 
 TEST(ProbeTree, ReportsWindowsMenusAndChildren) {
-  wpl::headless::Run(wpl::headless::MessageLoop, [](wpl::headless::Driver& d) {
+  zovtest::RunHeadless(wpl::headless::MessageLoop, [](wpl::headless::Driver& d) {
     RegisterPlainClass("TreeMain");
     RegisterPlainClass("TreeChild");
     HWND hMain =

@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "display/sdl_backend.h"
+#include "screen/sdl_backend.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "display/sdl_keys.h"
+#include "screen/sdl_keys.h"
 
 #include <gtest/gtest.h>
 

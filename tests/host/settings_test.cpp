@@ -1,4 +1,4 @@
-#include "display/settings.h"
+#include "host/settings.h"
 
 #include <gtest/gtest.h>
 

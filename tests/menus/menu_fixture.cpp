@@ -3,11 +3,11 @@
 #include <ostream>
 
 #include "test_desktop.h"
-#include "user/menu_draw.h"
-#include "user/menu_layout.h"
-#include "user/menu_popup.h"
-#include "user/menu_table.h"
-#include "user/window_internal.h"
+#include "user/core/window_internal.h"
+#include "user/menus/menu_draw.h"
+#include "user/menus/menu_layout.h"
+#include "user/menus/menu_popup.h"
+#include "user/menus/menu_table.h"
 
 namespace menus_test {
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "user/menu_label.h"
-#include "user/menu_layout.h"
+#include "user/menus/menu_label.h"
+#include "user/menus/menu_layout.h"
 
 namespace {
 

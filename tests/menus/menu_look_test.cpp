@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "menu_fixture.h"
-#include "user/menu_draw.h"
-#include "user/menu_layout.h"
-#include "user/menu_table.h"
+#include "user/menus/menu_draw.h"
+#include "user/menus/menu_layout.h"
+#include "user/menus/menu_table.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "res/linked_resources.h"
 #include "res/resources.h"
-#include "user/menu_template.h"
+#include "user/menus/menu_template.h"
+#include "wpl/linked_resources.h"
 
 namespace {
 

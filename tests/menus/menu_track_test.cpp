@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "menu_fixture.h"
-#include "user/menu_tracker.h"
+#include "user/menus/menu_tracker.h"
 
 namespace {
 

@@ -12,9 +12,10 @@
 
 #include "app/globals.h"
 #include "app/zov1ids.h"
+#include "headless_test.h"
 #include "leak_check.h"
-#include "res/linked_resources.h"
 #include "terminal/termscreen.h"
+#include "wpl/linked_resources.h"
 
 namespace zovtest {
 
@@ -51,7 +52,7 @@ void ProgramRun::Start(
   if (pid == 0) {
     if (prepare) prepare();
     options.resources = wpl::res::LinkedResources();
-    auto result = wpl::headless::Run(
+    auto result = zovtest::RunHeadless(
         WinMain,
         [&](Driver& d) {
           script(d);

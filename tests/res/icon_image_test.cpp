@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "res/linked_resources.h"
 #include "res/resources.h"
-#include "user/icon_image.h"
+#include "user/core/icon_image.h"
+#include "wpl/linked_resources.h"
 
 namespace {
 

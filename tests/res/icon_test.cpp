@@ -4,11 +4,11 @@
 
 #include <vector>
 
-#include "gdi/gdi_internal.h"
-#include "gdi/surface.h"
-#include "res/linked_resources.h"
 #include "res/resources.h"
 #include "windows.h"
+#include "wpl/linked_resources.h"
+#include "wpl/surface.h"
+#include "wpl/surface_dc.h"
 
 namespace {
 

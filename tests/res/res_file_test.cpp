@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "res/linked_resources.h"
 #include "res/res_file.h"
 #include "res/resources.h"
+#include "wpl/linked_resources.h"
 
 namespace {
 

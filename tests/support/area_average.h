@@ -2,7 +2,7 @@
 // average, in floating point, of the screen area it covers.
 #pragma once
 
-#include "gdi/surface.h"
+#include "wpl/surface.h"
 
 namespace zovtest {
 

@@ -2,9 +2,10 @@
 // class, and the resources linked into the test.
 #pragma once
 
-#include "res/linked_resources.h"
+#include "headless_test.h"
 #include "windows.h"
 #include "wpl/headless.h"
+#include "wpl/linked_resources.h"
 
 namespace zovtest {
 
@@ -21,7 +22,7 @@ inline wpl::headless::Result RunWithLinkedResources(
     const wpl::headless::Script& script) {
   wpl::headless::Options options;
   options.resources = wpl::res::LinkedResources();
-  return wpl::headless::Run(wpl::headless::MessageLoop, script, options);
+  return RunHeadless(wpl::headless::MessageLoop, script, options);
 }
 
 }  // namespace zovtest

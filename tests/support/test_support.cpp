@@ -92,7 +92,7 @@ std::optional<std::vector<Box>> CallInWindow(
 
 std::vector<Box> CallInMessageLoop(const std::function<void(HWND)>& fn) {
   std::vector<Box> boxes;
-  wpl::headless::Run(wpl::headless::MessageLoop, [&](Driver& d) {
+  RunHeadless(wpl::headless::MessageLoop, [&](Driver& d) {
     HWND hwnd = CreateCallerWindow("caller", 200, 100);
     auto answered = CallInWindow(d, hwnd, fn);
     ASSERT_TRUE(answered) << "the call waits, but shows no message box";

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "gdi/gdi_internal.h"
 #include "headless_terminal.h"
+#include "wpl/surface_dc.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // The compositor: layers drawn bottom to top, only what changed redrawn and
 // presented, overlays inverted between the layers they belong to.
-#include "display/compositor.h"
+#include "screen/compositor.h"
 
 #include <gtest/gtest.h>
 

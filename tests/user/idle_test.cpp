@@ -9,8 +9,8 @@
 #include <gtest/gtest.h>
 
 #include "cpu_time.h"
-#include "display/headless.h"
-#include "user/desktop.h"
+#include "screen/headless.h"
+#include "user/core/desktop.h"
 #include "windows.h"
 
 namespace {

@@ -3,7 +3,7 @@
 // click, windows that take no input, the middle button's paste and the
 // wheel.
 #include "test_windows.h"
-#include "user/desktop.h"
+#include "user/core/desktop.h"
 
 using namespace usertest;
 using wpl::headless::Driver;

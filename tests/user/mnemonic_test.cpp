@@ -1,6 +1,6 @@
 // The mnemonics menus and dialogs share: which character a text marks, and
 // which typed characters choose it.
-#include "user/mnemonic.h"
+#include "user/core/mnemonic.h"
 
 #include <gtest/gtest.h>
 

@@ -3,8 +3,8 @@
 // look of active and inactive captions.
 #include "gdi/gdi_internal.h"
 #include "test_windows.h"
-#include "user/nonclient.h"
-#include "user/window_internal.h"
+#include "user/core/nonclient.h"
+#include "user/core/window_internal.h"
 
 #include <algorithm>
 #include <string>

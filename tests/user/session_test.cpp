@@ -69,21 +69,20 @@ std::optional<LONG> StuckInALoop(HWND, unsigned msg, WORD, LONG) {
 }
 
 TEST(Session, AScriptThatEndsFirstEndsTheProgram) {
-  wpl::headless::Options options;
-  options.fMayAbandon = true;
-  auto result = RunScript(
-      [](Driver& d) {
-        HWND hwnd = MakeWindow("Test", "Stuck", kOverlapped, 0, 0, 200, 100);
-        g_handler = StuckInALoop;
-        PostMessage(hwnd, WM_USER, 0, 0);
-        d.Settle();
-        EXPECT_TRUE(d.ProgramRunning());
-      },
-      options);
+  // The driver itself reports the run and the windows left open.
+  auto result = wpl::headless::Run(wpl::headless::MessageLoop, [](Driver& d) {
+    RegisterTestClasses();
+    HWND hwnd = MakeWindow("Test", "Stuck", kOverlapped, 0, 0, 200, 100);
+    g_handler = StuckInALoop;
+    PostMessage(hwnd, WM_USER, 0, 0);
+    d.Settle();
+    EXPECT_TRUE(d.ProgramRunning());
+  });
+  g_handler = nullptr;
   EXPECT_EQ(result.outcome, Outcome::Abandoned);
   EXPECT_NE(result.openWindows.find("Test 'Stuck'"), std::string::npos)
       << result.openWindows;
-  // Without leave, the same run fails the test.
+  // The tests' adapter makes the same run a failure.
   EXPECT_NONFATAL_FAILURE(
       RunScript([](Driver& d) {
         g_handler = StuckInALoop;
@@ -100,6 +99,41 @@ TEST(Session, AScriptThatEndsFirstEndsTheProgram) {
     d.Settle();
   });
   EXPECT_EQ(next.outcome, Outcome::Returned);
+}
+
+// What one run changes of the desktop: the cursor, the caret's blink time,
+// where the next default window goes, the next thread timer's id.
+struct DesktopMarks {
+  HCURSOR hPrevCursor = 0;
+  WORD blinkTime = 0;
+  RECT rcDefault{};
+  WORD idTimer = 0;
+};
+
+DesktopMarks MarkAndChangeDesktop() {
+  DesktopMarks marks;
+  RunScript([&](Driver& d) {
+    marks.hPrevCursor = SetCursor(LoadCursor(0, IDC_WAIT));
+    marks.blinkTime = GetCaretBlinkTime();
+    SetCaretBlinkTime(marks.blinkTime + 100);
+    HWND hwnd = MakeWindow("Test", "Default", WS_OVERLAPPED, CW_USEDEFAULT, 0,
+                           CW_USEDEFAULT, 0);
+    GetWindowRect(hwnd, &marks.rcDefault);
+    marks.idTimer = SetTimer(0, 0, 1000, nullptr);
+    KillTimer(0, marks.idTimer);
+    d.Settle();
+  });
+  return marks;
+}
+
+TEST(Session, EveryPartOfADesktopStartsAfreshInTheNextRun) {
+  const DesktopMarks first = MarkAndChangeDesktop();
+  const DesktopMarks second = MarkAndChangeDesktop();
+  EXPECT_EQ(second.hPrevCursor, first.hPrevCursor) << "the cursor";
+  EXPECT_EQ(second.blinkTime, first.blinkTime) << "the caret's blink time";
+  EXPECT_TRUE(EqualRect(&second.rcDefault, &first.rcDefault))
+      << "the default window's place";
+  EXPECT_EQ(second.idTimer, first.idTimer) << "the thread timer's id";
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <sstream>
 
+#include "headless_test.h"
+
 namespace usertest {
 
 std::vector<Logged> g_log;
@@ -79,7 +81,7 @@ wpl::headless::Result RunScript(const wpl::headless::Script& script,
                                 const wpl::headless::Options& options) {
   g_log.clear();
   g_handler = nullptr;
-  auto result = wpl::headless::Run(
+  auto result = zovtest::RunHeadless(
       wpl::headless::MessageLoop,
       [&](wpl::headless::Driver& d) {
         RegisterTestClasses();

@@ -1,7 +1,7 @@
 // Timers on the virtual clock, and the caret: where it shows, hiding and
 // showing with their count, blinking, and its end.
 #include "test_windows.h"
-#include "user/caret.h"
+#include "user/core/caret.h"
 
 using namespace usertest;
 using wpl::headless::Driver;

@@ -2,10 +2,11 @@
 // what CreateWindow passes in WM_CREATE, and what is left afterwards.
 #include <cstring>
 
-#include "res/linked_resources.h"
+#include "headless_test.h"
 #include "test_windows.h"
-#include "user/menu_internal.h"
-#include "user/window_internal.h"
+#include "user/core/window_internal.h"
+#include "user/menus/menu_internal.h"
+#include "wpl/linked_resources.h"
 
 using namespace usertest;
 using wpl::headless::Driver;
@@ -331,7 +332,7 @@ TEST(WindowLifecycle, EachRunIsItsOwnDesktop) {
   static HANDLE* pInst;
   pPrev = &hPrev;
   pInst = &hInst;
-  auto result = wpl::headless::Run(
+  auto result = zovtest::RunHeadless(
       [](HANDLE hInstance, HANDLE hPrevInstance, LPSTR, int) -> int {
         *pPrev = hPrevInstance;
         *pInst = hInstance;

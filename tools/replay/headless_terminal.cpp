@@ -2,8 +2,8 @@
 
 #include "app/fontmeasure.h"
 #include "app/globals.h"
-#include "gdi/gdi_internal.h"
 #include "terminal/termscreen.h"
+#include "wpl/surface_dc.h"
 
 HeadlessTerminal::HeadlessTerminal() {
   HDC hdc = CreateCompatibleDC(0);

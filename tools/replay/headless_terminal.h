@@ -7,7 +7,7 @@
 
 #include <string_view>
 
-#include "gdi/surface.h"
+#include "wpl/surface.h"
 
 class HeadlessTerminal {
  public:

@@ -7,9 +7,9 @@
 #include <iterator>
 #include <string>
 
-#include "gdi/gdi_internal.h"
 #include "headless_terminal.h"
 #include "screen_report.h"
+#include "wpl/surface_dc.h"
 
 namespace {
 

@@ -15,9 +15,9 @@
 #include <string>
 
 #include "host_session.h"
-#include "res/linked_resources.h"
 #include "windows.h"
 #include "wpl/headless.h"
+#include "wpl/linked_resources.h"
 
 namespace {
 

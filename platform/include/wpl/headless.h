@@ -8,13 +8,14 @@
 // modal loops (menus, dialogs, message boxes) too.
 //
 //   auto result = wpl::headless::Run(WinMain, [](wpl::headless::Driver& d) {
-//     HWND hwnd = d.FindWindow("Zov1", nullptr);
+//     HWND hwnd = d.FindWindow("MainClass", nullptr);
 //     d.ClickClient(hwnd, 10, 10);
 //     d.Key(VK_F4, 0);
 //   });
 //
 // When the script returns while the program still runs, the harness ends the
-// program and fails the test, so no test hangs on a box nobody closes.  The
+// program and reports the run abandoned, so no run hangs on a box nobody
+// closes; a test framework's adapter turns that into a failure.  The
 // program's stack is unwound by an exception thrown from its wait for input
 // and every window is freed without a message; code that sets global state
 // around a modal loop should restore it in a destructor.
@@ -41,9 +42,6 @@ struct Options {
   // Real time a program may run without waiting for input before the run is
   // given up as hung (the process then aborts with a message).
   int msHangLimit = 30000;
-  // A script that ends before the program fails the test, unless this says
-  // that it may (to test the harness itself).
-  bool fMayAbandon = false;
 };
 
 enum class Outcome {
@@ -70,7 +68,7 @@ Result Run(WinMainProc pfnWinMain, const Script& script,
 // A WinMain for scripts that test the layer with window procedures of their
 // own: the standard message loop, until WM_QUIT.  The script creates the
 // windows itself; when it ends, the loop is sent WM_QUIT, and only a program
-// still running after that (in a modal loop of its own) fails the test.
+// still running after that (in a modal loop of its own) is abandoned.
 int PASCAL MessageLoop(HANDLE hInstance, HANDLE hPrevInstance,
                        LPSTR lpszCmdLine, int nCmdShow);
 

@@ -9,9 +9,9 @@
 #include <fstream>
 #include <iterator>
 
-#include "gdi/gdi_internal.h"
 #include "process.h"
 #include "wait.h"
+#include "wpl/surface_dc.h"
 
 namespace e2e {
 namespace {

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "gdi/surface.h"
+#include "wpl/surface.h"
 
 namespace e2e {
 

@@ -1,0 +1,102 @@
+// The probe interface: an outside driver (an end-to-end test, a curious
+// user with socat) connects to a Unix socket and sends one request per line:
+//
+//   tree     the window tree, one line of JSON (see probe_tree.h)
+//   screen   a PNG of the screen; PNG data ends with its IEND chunk
+//   display  the backend and the screen size (for SDL also where the host
+//            window and the picture in it are), one line of JSON
+//
+// Anything else is answered with {"error":"..."}.  Requests are answered on
+// the program's own thread while it waits for input; a small watcher thread
+// only notices that a socket is ready and wakes the wait.
+#pragma once
+
+#include <atomic>
+#include <condition_variable>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <poll.h>
+
+#include "screen/backend.h"
+
+namespace wpl {
+
+class ProbeServer {
+ public:
+  // Listens on `path`, replacing a stale socket but never another file or a
+  // socket that a running program still answers on.  Only the user may
+  // connect.  `describe` gives the JSON members of the display request.
+  // The watcher wakes `wakeTarget` when a request is ready.
+  static std::unique_ptr<ProbeServer> Open(
+      const std::string& path, DisplayBackend& wakeTarget,
+      std::function<std::string()> describe, std::string* pError);
+  ~ProbeServer();
+
+  // Answers whatever arrived; returns at once when nothing is ready.  Only
+  // from the program's thread.
+  void Serve();
+
+ private:
+  struct Connection {
+    int fd = -1;
+    std::string in;
+    std::string out;
+    bool closing = false;  // close once `out` is sent
+  };
+
+  ProbeServer(std::string path, int listenFd, DisplayBackend& wakeTarget,
+              std::function<std::string()> describe);
+  void Watch();
+  void Accept();
+  void Read(Connection& c);
+  void Flush(Connection& c);
+  std::string Answer(const std::string& request);
+  void RebuildWatchList();
+
+  const std::string path_;
+  const int listenFd_;
+  DisplayBackend& wakeTarget_;
+  const std::function<std::string()> describe_;
+  std::vector<Connection> connections_;
+
+  // Hand-off between the watcher and the program's thread: while `ready_`
+  // the program owns the sockets, otherwise the watcher polls `watch_`.
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  bool ready_ = false;
+  bool stopping_ = false;
+  std::vector<pollfd> watch_;
+  int stopPipe_[2] = {-1, -1};
+  std::thread watcher_;
+};
+
+// A backend whose waits also serve probe requests.
+class ProbedBackend : public DisplayBackend {
+ public:
+  ProbedBackend(DisplayBackend& inner, ProbeServer& server)
+      : inner_(inner), server_(server) {}
+
+  int Width() const override { return inner_.Width(); }
+  int Height() const override { return inner_.Height(); }
+  uint64_t Now() override { return inner_.Now(); }
+  void Present(const Surface& screen, const RECT& rcChanged) override {
+    inner_.Present(screen, rcChanged);
+  }
+  bool WaitEvent(InputEvent* pEvent, std::optional<uint64_t> deadline) override;
+  void Wake() override;
+  HostClipboard& Clipboard() override { return inner_.Clipboard(); }
+
+ private:
+  DisplayBackend& inner_;
+  ProbeServer& server_;
+  // Set by Wake(), so that the desktop's own wake-ups are told apart from
+  // the watcher's.
+  std::atomic<bool> woken_{false};
+};
+
+}  // namespace wpl

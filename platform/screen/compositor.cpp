@@ -1,0 +1,128 @@
+#include "screen/compositor.h"
+
+namespace wpl {
+
+namespace {
+
+// More damaged rectangles than this are merged into their union: redrawing
+// a little too much is cheaper than walking the layers for many pieces.
+constexpr size_t kMaxDamageRects = 16;
+
+bool SamePlace(const Layer& a, const Layer& b) {
+  return a.surface == b.surface && a.origin.x == b.origin.x &&
+         a.origin.y == b.origin.y && EqualRect(&a.rcClip, &b.rcClip);
+}
+
+void Invert(Surface& screen, const RECT& rc, const Overlay& ov) {
+  for (int y = rc.top; y < rc.bottom; ++y) {
+    uint32_t* row = screen.Row(y);
+    const uint32_t* maskRow =
+        ov.mask ? ov.mask->Row(y - ov.rc.top) - ov.rc.left : nullptr;
+    for (int x = rc.left; x < rc.right; ++x) {
+      if (!maskRow || (maskRow[x] & 0xFFFFFF) != 0) row[x] ^= 0xFFFFFF;
+    }
+  }
+}
+
+}  // namespace
+
+bool operator==(const Overlay& a, const Overlay& b) {
+  return EqualRect(&a.rc, &b.rc) && EqualRect(&a.rcClip, &b.rcClip) &&
+         a.mask == b.mask && a.aboveLayer == b.aboveLayer;
+}
+
+Compositor::Compositor(int cx, int cy) : screen_(cx, cy, 0) {
+  screen_.TakeDamage();
+  Damage(screen_.Bounds());
+}
+
+void Compositor::Damage(const RECT& rcScreen) {
+  const RECT rc = Intersection(rcScreen, screen_.Bounds());
+  if (RectEmpty(rc)) return;
+  for (const RECT& have : damage_) {
+    RECT inside;
+    if (IntersectRect(&inside, &have, &rc) && EqualRect(&inside, &rc)) return;
+  }
+  damage_.push_back(rc);
+  if (damage_.size() > kMaxDamageRects) {
+    RECT all = damage_.front();
+    for (const RECT& r : damage_) UnionRect(&all, &all, &r);
+    damage_.assign(1, all);
+  }
+}
+
+void Compositor::DamageChangedLayers(const std::vector<Layer>& layers) {
+  // A layer that came, went, moved, was resized or changed its place in the
+  // stacking order needs its old and new place redrawn.
+  for (size_t i = 0; i < layers.size(); ++i) {
+    const Layer& now = layers[i];
+    const bool same = i < lastLayers_.size() && lastLayers_[i].id == now.id &&
+                      SamePlace(lastLayers_[i], now);
+    if (!same) Damage(now.rcClip);
+  }
+  for (size_t i = 0; i < lastLayers_.size(); ++i) {
+    const Layer& was = lastLayers_[i];
+    const bool same = i < layers.size() && layers[i].id == was.id &&
+                      SamePlace(layers[i], was);
+    if (!same) Damage(was.rcClip);
+  }
+  // What the windows drew themselves.
+  for (const Layer& layer : layers) {
+    RECT rc = layer.surface->TakeDamage();
+    if (RectEmpty(rc)) continue;
+    OffsetRect(&rc, layer.origin.x, layer.origin.y);
+    Damage(Intersection(rc, layer.rcClip));
+  }
+}
+
+void Compositor::DamageChangedOverlays(const std::vector<Overlay>& overlays) {
+  if (overlays == lastOverlays_) return;
+  for (const Overlay& ov : lastOverlays_) {
+    Damage(Intersection(ov.rc, ov.rcClip));
+  }
+  for (const Overlay& ov : overlays) Damage(Intersection(ov.rc, ov.rcClip));
+}
+
+void Compositor::Redraw(const RECT& rc, const std::vector<Layer>& layers,
+                        const std::vector<Overlay>& overlays) {
+  screen_.Fill(rc, 0);
+  for (size_t i = 0; i < layers.size(); ++i) {
+    const Layer& layer = layers[i];
+    RECT part = Intersection(rc, layer.rcClip);
+    if (!RectEmpty(part)) {
+      RECT src = part;
+      OffsetRect(&src, -layer.origin.x, -layer.origin.y);
+      screen_.Blit(part.left, part.top, *layer.surface, src);
+    }
+    for (const Overlay& ov : overlays) {
+      if (ov.aboveLayer != i) continue;
+      RECT inv = Intersection(Intersection(rc, ov.rcClip), ov.rc);
+      if (ov.mask) {
+        RECT rcMask = ov.mask->Bounds();
+        OffsetRect(&rcMask, ov.rc.left, ov.rc.top);
+        inv = Intersection(inv, rcMask);
+      }
+      if (!RectEmpty(inv)) Invert(screen_, inv, ov);
+    }
+  }
+}
+
+void Compositor::Compose(const std::vector<Layer>& layers,
+                         const std::vector<Overlay>& overlays,
+                         DisplayBackend& backend) {
+  DamageChangedLayers(layers);
+  DamageChangedOverlays(overlays);
+  lastLayers_ = layers;
+  lastOverlays_ = overlays;
+  if (damage_.empty()) return;
+  RECT changed = damage_.front();
+  for (const RECT& rc : damage_) {
+    Redraw(rc, layers, overlays);
+    UnionRect(&changed, &changed, &rc);
+  }
+  damage_.clear();
+  screen_.TakeDamage();
+  backend.Present(screen_, changed);
+}
+
+}  // namespace wpl

@@ -1,0 +1,62 @@
+// The compositor: draws the surfaces of the visible windows, bottom to top,
+// into the screen framebuffer and hands the changed part to the backend.
+// It redraws only what changed: the damage recorded on the surfaces, and
+// wherever a layer or an overlay appeared, went, moved or changed its place
+// in the stacking order since the last composition.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "screen/backend.h"
+#include "windows.h"
+#include "wpl/surface.h"
+
+namespace wpl {
+
+// One window on the screen.  The surface's (0, 0) lies at `origin`; the
+// layer covers no pixel outside rcClip (screen coordinates).
+struct Layer {
+  uint32_t id = 0;  // the same window keeps the same id
+  Surface* surface = nullptr;
+  POINT origin{0, 0};
+  RECT rcClip{0, 0, 0, 0};
+};
+
+// Pixels inverted over the composed layers: the caret, the outline of a
+// window being moved or sized.  With a mask, only the pixels where the mask
+// (placed at rc's top left) is not black are inverted.
+struct Overlay {
+  RECT rc{0, 0, 0, 0};
+  RECT rcClip{0, 0, 0, 0};
+  const Surface* mask = nullptr;
+  size_t aboveLayer = 0;  // drawn after this layer, below the next one
+};
+
+bool operator==(const Overlay& a, const Overlay& b);
+
+class Compositor {
+ public:
+  Compositor(int cx, int cy);
+
+  const Surface& Screen() const { return screen_; }
+  // Marks part of the screen for redrawing.
+  void Damage(const RECT& rcScreen);
+  // Brings the screen up to date with the layers (bottom first) and the
+  // overlays and presents what changed.
+  void Compose(const std::vector<Layer>& layers,
+               const std::vector<Overlay>& overlays, DisplayBackend& backend);
+
+ private:
+  void DamageChangedLayers(const std::vector<Layer>& layers);
+  void DamageChangedOverlays(const std::vector<Overlay>& overlays);
+  void Redraw(const RECT& rc, const std::vector<Layer>& layers,
+              const std::vector<Overlay>& overlays);
+
+  Surface screen_;
+  std::vector<RECT> damage_;
+  std::vector<Layer> lastLayers_;
+  std::vector<Overlay> lastOverlays_;
+};
+
+}  // namespace wpl

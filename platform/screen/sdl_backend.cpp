@@ -1,0 +1,447 @@
+#include "screen/sdl_backend.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+
+#include "charset/cp1252.h"
+#include "screen/sdl_keys.h"
+#include "screen/x11_errors.h"
+#include "wpl/surface.h"
+
+namespace wpl {
+namespace {
+
+// Drivers that open no window anyone can see; SDL falls back to them when
+// no display answers.
+bool IsInvisibleDriver(const char* driver) {
+  return driver && (std::strcmp(driver, "offscreen") == 0 ||
+                    std::strcmp(driver, "dummy") == 0);
+}
+
+bool HasDisplayVariable() {
+  auto set = [](const char* name) {
+    const char* value = std::getenv(name);
+    return value && *value;
+  };
+  return set("DISPLAY") || set("WAYLAND_DISPLAY") || set("SDL_VIDEODRIVER");
+}
+
+int MouseButton(Uint8 sdlButton) {
+  switch (sdlButton) {
+    case SDL_BUTTON_LEFT:
+      return 0;
+    case SDL_BUTTON_RIGHT:
+      return 1;
+    case SDL_BUTTON_MIDDLE:
+      return 2;
+    default:
+      return -1;
+  }
+}
+
+InputEvent KeyUpEvent(WORD vk) {
+  InputEvent up;
+  up.type = InputEvent::Type::KeyUp;
+  up.vk = vk;
+  return up;
+}
+
+}  // namespace
+
+ScreenPlacement PlaceScreen(int cxScreen, int cyScreen, int cxWindow,
+                            int cyWindow) {
+  ScreenPlacement p;
+  cxWindow = std::max(cxWindow, 1);
+  cyWindow = std::max(cyWindow, 1);
+  if (cxWindow >= cxScreen && cyWindow >= cyScreen) {
+    int scale = std::min(cxWindow / cxScreen, cyWindow / cyScreen);
+    p.cx = cxScreen * scale;
+    p.cy = cyScreen * scale;
+  } else if (static_cast<int64_t>(cxWindow) * cyScreen <=
+             static_cast<int64_t>(cyWindow) * cxScreen) {
+    p.cx = cxWindow;
+    p.cy =
+        std::max<int>(1, static_cast<int64_t>(cxWindow) * cyScreen / cxScreen);
+  } else {
+    p.cy = cyWindow;
+    p.cx =
+        std::max<int>(1, static_cast<int64_t>(cyWindow) * cxScreen / cyScreen);
+  }
+  p.x = (cxWindow - p.cx) / 2;
+  p.y = (cyWindow - p.cy) / 2;
+  return p;
+}
+
+HostSize HostWindowSize(int cxScreen, int cyScreen, int scale,
+                        std::optional<HostSize> usable) {
+  if (scale > 0 || !usable) {
+    scale = std::max(scale, 1);
+    return HostSize{cxScreen * scale, cyScreen * scale};
+  }
+  ScreenPlacement fit =
+      PlaceScreen(cxScreen, cyScreen, usable->cx, usable->cy - usable->cy / 16);
+  return HostSize{fit.cx, fit.cy};
+}
+
+std::unique_ptr<SdlBackend> SdlBackend::Open(int cx, int cy, int scale,
+                                             const char* title,
+                                             std::string* pError) {
+  if (!HasDisplayVariable()) {
+    *pError =
+        "no display: neither DISPLAY nor WAYLAND_DISPLAY is set "
+        "(WPL_DISPLAY=headless runs without one)";
+    return nullptr;
+  }
+  std::unique_ptr<SdlBackend> backend(new SdlBackend(cx, cy));
+  if (!backend->Start(scale, title, pError)) return nullptr;
+  return backend;
+}
+
+SdlBackend::SdlBackend(int cx, int cy)
+    : cxScreen_(cx), cyScreen_(cy), start_(std::chrono::steady_clock::now()) {}
+
+bool SdlBackend::Start(int scale, const char* title, std::string* pError) {
+  // The session ends through our own SIGTERM/SIGHUP handling and through
+  // the window's close event, not through SDL's quit event.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+  // The first click into an inactive host window reaches the desktop.
+  SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+  // Before SDL_Init: SDL keeps the handler it finds and puts it back as it
+  // shuts down, which is when a late wake-up error arrives.
+  IgnoreLateWakeUpErrors();
+  if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+    *pError = std::string("cannot open the display: ") + SDL_GetError();
+    return false;
+  }
+  const char* driver = SDL_GetCurrentVideoDriver();
+  const char* asked = std::getenv("SDL_VIDEODRIVER");
+  if (IsInvisibleDriver(driver) && !(asked && *asked)) {
+    *pError = "cannot open the display: no X11 or Wayland server answered";
+    return false;
+  }
+  // X11 has a native window surface: faster than a texture and no GL.
+  if (driver && std::strcmp(driver, "x11") == 0) {
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  }
+
+  std::optional<HostSize> usable;
+  SDL_Rect bounds;
+  if (SDL_GetDisplayUsableBounds(0, &bounds) == 0) {
+    usable = HostSize{bounds.w, bounds.h};
+  }
+  const HostSize size = HostWindowSize(cxScreen_, cyScreen_, scale, usable);
+  window_ =
+      SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                       size.cx, size.cy, SDL_WINDOW_RESIZABLE);
+  if (!window_) {
+    *pError = std::string("cannot open the host window: ") + SDL_GetError();
+    return false;
+  }
+  // Averaged down to half its size, the system font still reads.
+  SDL_SetWindowMinimumSize(window_, std::max(1, cxScreen_ / 2),
+                           std::max(1, cyScreen_ / 2));
+  Relayout();
+  if (!windowSurface_) {
+    *pError =
+        std::string("cannot draw into the host window: ") + SDL_GetError();
+    return false;
+  }
+
+  wakeEventType_ = SDL_RegisterEvents(1);
+  if (wakeEventType_ == static_cast<Uint32>(-1) ||
+      pipe2(wakePipe_, O_CLOEXEC) != 0) {
+    *pError = "cannot set up the display's wake-up";
+    return false;
+  }
+  fcntl(wakePipe_[1], F_SETFL, O_NONBLOCK);
+  waker_ = std::thread([this] { RunWaker(); });
+  SDL_StartTextInput();
+  return true;
+}
+
+SdlBackend::~SdlBackend() {
+  if (wakePipe_[1] >= 0) close(wakePipe_[1]);
+  if (waker_.joinable()) waker_.join();
+  if (wakePipe_[0] >= 0) close(wakePipe_[0]);
+  if (window_) SDL_DestroyWindow(window_);
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+void SdlBackend::RunWaker() {
+  char buf[64];
+  for (;;) {
+    ssize_t n = read(wakePipe_[0], buf, sizeof buf);
+    if (n > 0) {
+      SDL_Event e{};
+      e.type = wakeEventType_;
+      SDL_PushEvent(&e);
+    } else if (n == 0 || errno != EINTR) {
+      return;  // the write end closed: the backend is going away
+    }
+  }
+}
+
+uint64_t SdlBackend::Now() {
+  return static_cast<uint64_t>(
+      std::chrono::duration_cast<std::chrono::milliseconds>(
+          std::chrono::steady_clock::now() - start_)
+          .count());
+}
+
+void SdlBackend::Wake() {
+  char byte = 1;
+  // A full pipe already holds a wake-up; nothing is lost.
+  [[maybe_unused]] ssize_t n = write(wakePipe_[1], &byte, 1);
+}
+
+void SdlBackend::Relayout() {
+  windowSurface_ = SDL_GetWindowSurface(window_);
+  if (!windowSurface_) return;
+  placement_ =
+      PlaceScreen(cxScreen_, cyScreen_, windowSurface_->w, windowSurface_->h);
+  scaler_ = PictureScaler(cxScreen_, cyScreen_, placement_.cx, placement_.cy);
+  SDL_FillRect(windowSurface_, nullptr,
+               SDL_MapRGB(windowSurface_->format, 0, 0, 0));
+  Draw(RECT{0, 0, cxScreen_, cyScreen_});
+  SDL_UpdateWindowSurface(window_);
+}
+
+void SdlBackend::Present(const Surface& screen, const RECT& rcChanged) {
+  pScreen_ = &screen;
+  Draw(rcChanged);
+}
+
+void SdlBackend::Draw(const RECT& rcScreen) {
+  if (!windowSurface_ || !pScreen_ || pScreen_->cx != cxScreen_ ||
+      pScreen_->cy != cyScreen_) {
+    return;
+  }
+  RECT r{std::max(rcScreen.left, 0), std::max(rcScreen.top, 0),
+         std::min(rcScreen.right, cxScreen_),
+         std::min(rcScreen.bottom, cyScreen_)};
+  if (r.left >= r.right || r.top >= r.bottom) return;
+
+  const ScreenPlacement& p = placement_;
+  const RECT rcPicture = scaler_.PictureRect(r);
+  const int x0 = rcPicture.left;
+  const int y0 = rcPicture.top;
+  const int y1 = rcPicture.bottom;
+  const int width = rcPicture.right - x0;
+  if (width <= 0 || y1 <= y0) return;
+
+  bool locked = SDL_MUSTLOCK(windowSurface_);
+  if (locked && SDL_LockSurface(windowSurface_) != 0) return;
+  const SDL_PixelFormat* format = windowSurface_->format;
+  auto* dstBase = static_cast<uint8_t*>(windowSurface_->pixels);
+  auto put = [&](int y, const uint32_t* line) {
+    uint8_t* dst = dstBase +
+                   static_cast<size_t>(p.y + y) * windowSurface_->pitch +
+                   static_cast<size_t>(p.x + x0) * format->BytesPerPixel;
+    SDL_ConvertPixels(width, 1, SDL_PIXELFORMAT_RGB888, line, width * 4,
+                      format->format, dst, windowSurface_->pitch);
+  };
+  if (p.cx == cxScreen_ && p.cy == cyScreen_) {
+    for (int y = y0; y < y1; ++y) put(y, pScreen_->Row(y) + x0);
+  } else {
+    scaler_.Draw(*pScreen_, rcPicture, put);
+  }
+  if (locked) SDL_UnlockSurface(windowSurface_);
+  SDL_Rect changed{p.x + x0, p.y + y0, width, y1 - y0};
+  SDL_UpdateWindowSurfaceRects(window_, &changed, 1);
+}
+
+bool SdlBackend::WaitEvent(InputEvent* pEvent,
+                           std::optional<uint64_t> deadline) {
+  for (;;) {
+    if (!pending_.empty()) {
+      *pEvent = pending_.front();
+      pending_.pop_front();
+      return true;
+    }
+    int timeout = -1;
+    if (deadline) {
+      uint64_t now = Now();
+      timeout =
+          now >= *deadline
+              ? 0
+              : static_cast<int>(std::min<uint64_t>(*deadline - now, INT_MAX));
+    }
+    SDL_Event e;
+    int got =
+        timeout < 0 ? SDL_WaitEvent(&e) : SDL_WaitEventTimeout(&e, timeout);
+    if (!got) {
+      if (!deadline || Now() >= *deadline) return false;
+      continue;
+    }
+    if (e.type == wakeEventType_) return false;
+    Translate(e);
+  }
+}
+
+void SdlBackend::Translate(const SDL_Event& e) {
+  switch (e.type) {
+    case SDL_KEYDOWN:
+      TranslateKeyDown(e.key);
+      break;
+    case SDL_KEYUP: {
+      WORD vk = heldKeys_[e.key.keysym.scancode];
+      if (vk == 0) vk = VirtualKeyFromSdl(e.key.keysym.sym, e.key.keysym.mod);
+      heldKeys_[e.key.keysym.scancode] = 0;
+      if (vk != 0) pending_.push_back(KeyUpEvent(vk));
+      break;
+    }
+    case SDL_TEXTINPUT:
+      TranslateText(e.text.text);
+      break;
+    case SDL_MOUSEMOTION:
+      TranslateMouse(InputEvent::Type::MouseMove, e.motion.x, e.motion.y, 0);
+      break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: {
+      int button = MouseButton(e.button.button);
+      if (button < 0) break;
+      TranslateMouse(e.type == SDL_MOUSEBUTTONDOWN
+                         ? InputEvent::Type::ButtonDown
+                         : InputEvent::Type::ButtonUp,
+                     e.button.x, e.button.y, button);
+      break;
+    }
+    case SDL_MOUSEWHEEL: {
+      // A touchpad turns in fractions of a notch, which add up.
+      float turned = e.wheel.preciseY;
+      if (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) turned = -turned;
+      wheelTurned_ += turned;
+      const int notches = static_cast<int>(wheelTurned_);
+      wheelTurned_ -= static_cast<float>(notches);
+      if (notches == 0) break;
+      POINT pt = ScreenPoint(e.wheel.mouseX, e.wheel.mouseY);
+      InputEvent wheel;
+      wheel.type = InputEvent::Type::Wheel;
+      wheel.x = pt.x;
+      wheel.y = pt.y;
+      wheel.wheel = notches;
+      pending_.push_back(wheel);
+      break;
+    }
+    case SDL_WINDOWEVENT:
+      switch (e.window.event) {
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+          Relayout();
+          break;
+        case SDL_WINDOWEVENT_EXPOSED:
+          if (windowSurface_) SDL_UpdateWindowSurface(window_);
+          break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+          ReleaseHeldKeys();
+          break;
+        case SDL_WINDOWEVENT_CLOSE: {
+          InputEvent close;
+          close.type = InputEvent::Type::CloseRequest;
+          pending_.push_back(close);
+          break;
+        }
+        default:
+          break;
+      }
+      break;
+    default:
+      break;
+  }
+}
+
+void SdlBackend::TranslateKeyDown(const SDL_KeyboardEvent& key) {
+  // SDL queues a key's text right behind the key itself.
+  std::string typed;
+  SDL_Event next;
+  if (SDL_PeepEvents(&next, 1, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) ==
+          1 &&
+      next.type == SDL_TEXTINPUT) {
+    SDL_PeepEvents(&next, 1, SDL_GETEVENT, SDL_TEXTINPUT, SDL_TEXTINPUT);
+    typed = Cp1252FromUtf8Text(next.text.text);
+  }
+  InputEvent down =
+      KeyDownEvent(key.keysym.sym, key.keysym.mod, key.repeat != 0,
+                   typed.empty() ? 0 : static_cast<BYTE>(typed[0]));
+  if (down.vk != 0) heldKeys_[key.keysym.scancode] = down.vk;
+  if (down.vk != 0 || down.ch != 0) pending_.push_back(down);
+  if (typed.size() > 1) TranslateText(typed.c_str() + 1);
+}
+
+void SdlBackend::TranslateText(const char* text) {
+  // Text without a key of its own (an input method, a dead key's second
+  // character) is typed as keys of their own.
+  for (char c : Cp1252FromUtf8Text(text)) {
+    InputEvent down =
+        KeyDownEvent(SDLK_UNKNOWN, 0, false, static_cast<BYTE>(c));
+    pending_.push_back(down);
+    pending_.push_back(KeyUpEvent(down.vk));
+  }
+}
+
+void SdlBackend::TranslateMouse(InputEvent::Type type, int x, int y,
+                                int button) {
+  POINT pt = ScreenPoint(x, y);
+  InputEvent event;
+  event.type = type;
+  event.x = pt.x;
+  event.y = pt.y;
+  event.button = button;
+  pending_.push_back(event);
+}
+
+POINT SdlBackend::ScreenPoint(int xWindow, int yWindow) const {
+  const ScreenPlacement& p = placement_;
+  auto toScreen = [](int v, int origin, int picture, int screen) {
+    int64_t s =
+        (static_cast<int64_t>(v) - origin) * screen / std::max(picture, 1);
+    return static_cast<int>(std::clamp<int64_t>(s, 0, screen - 1));
+  };
+  return POINT{toScreen(xWindow, p.x, p.cx, cxScreen_),
+               toScreen(yWindow, p.y, p.cy, cyScreen_)};
+}
+
+void SdlBackend::ReleaseHeldKeys() {
+  for (WORD& vk : heldKeys_) {
+    if (vk == 0) continue;
+    pending_.push_back(KeyUpEvent(vk));
+    vk = 0;
+  }
+}
+
+void SdlBackend::SetIcon(int cx, int cy, std::span<const uint32_t> argb) {
+  if (cx <= 0 || cy <= 0 || argb.size() != static_cast<size_t>(cx) * cy) return;
+  SDL_Surface* surface =
+      SDL_CreateRGBSurfaceWithFormat(0, cx, cy, 32, SDL_PIXELFORMAT_ARGB8888);
+  if (!surface) return;
+  for (int y = 0; y < cy; ++y)
+    std::memcpy(static_cast<uint8_t*>(surface->pixels) +
+                    static_cast<size_t>(y) * surface->pitch,
+                argb.data() + static_cast<size_t>(y) * cx,
+                static_cast<size_t>(cx) * 4);
+  SDL_SetWindowIcon(window_, surface);
+  SDL_FreeSurface(surface);
+}
+
+std::string SdlBackend::DescribeJson() {
+  int x = 0, y = 0, cx = 0, cy = 0;
+  SDL_GetWindowPosition(window_, &x, &y);
+  SDL_GetWindowSize(window_, &cx, &cy);
+  const char* driver = SDL_GetCurrentVideoDriver();
+  const ScreenPlacement& p = placement_;
+  return std::string("\"driver\":\"") + (driver ? driver : "") +
+         "\",\"window\":{\"x\":" + std::to_string(x) +
+         ",\"y\":" + std::to_string(y) + ",\"cx\":" + std::to_string(cx) +
+         ",\"cy\":" + std::to_string(cy) +
+         "},\"picture\":{\"x\":" + std::to_string(p.x) +
+         ",\"y\":" + std::to_string(p.y) + ",\"cx\":" + std::to_string(p.cx) +
+         ",\"cy\":" + std::to_string(p.cy) + "}";
+}
+
+}  // namespace wpl
