@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Instructions per byte of the terminal's interpreter (on a null DC and
-# drawing on a bitmap) and of libvterm with its screen layer, counted by
+# drawing on a bitmap) and of libvterm with its screen layer (bare, and
+# drawn at once or once per read where it does not scroll), counted by
 # valgrind's callgrind on each benchmark stream: the figure that stays the
 # same from one machine to another.  Optional argument: bytes fed per stream
 # (default 1 MiB).
@@ -33,14 +34,16 @@ per_byte() {
 }
 
 printf "Instructions per byte, %d bytes a stream\n" "$bytes"
-printf "%-16s %14s %14s %14s %16s\n" stream ours_null_dc ours_drawing \
-  libvterm "libvterm/ours"
+printf "%-16s %13s %13s %13s %14s %13s %14s\n" stream ours_null_dc \
+  ours_drawing libvterm "libvterm/ours" libvterm_at_once libvterm_per_read
 while read -r stream; do
   null=$(per_byte ours_null_dc "$stream")
   drawing=$(per_byte ours_drawing "$stream")
   peer=$(per_byte libvterm "$stream")
   ratio=$(awk -v p="$peer" -v n="$null" \
     'BEGIN { if (p == "-" || n == "-") print "-"; else printf "%.2fx", p / n }')
-  printf "%-16s %14s %14s %14s %16s\n" "$stream" "$null" "$drawing" "$peer" \
-    "$ratio"
+  at_once=$(per_byte libvterm_at_once "$stream")
+  per_read=$(per_byte libvterm_per_read "$stream")
+  printf "%-16s %13s %13s %13s %14s %13s %14s\n" "$stream" "$null" \
+    "$drawing" "$peer" "$ratio" "$at_once" "$per_read"
 done < <("$icount" --streams)

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "app/globals.h"
+#include "terminal/termbatch.h"
 
 char achScreen[SCREEN_ROWS][SCREEN_COLS + 1];
 short nRow;
@@ -144,6 +145,7 @@ void TermResetScreen() {
   chLast = 0;
   iParam = 0;
   pState = ST_GROUND;
+  TermForgetMarked();
 }
 
 void TermReverseColors() {
@@ -154,16 +156,6 @@ void TermReverseColors() {
 void TermNormalColors() {
   SetTextColor(hdcTerm, crText);
   SetBkColor(hdcTerm, crBk);
-}
-
-void TermBeginBatch() {
-  crText = GetTextColor(hdcTerm);
-  crBk = GetBkColor(hdcTerm);
-  if (fReverse) TermReverseColors();
-}
-
-void TermEndBatch() {
-  if (fReverse) TermNormalColors();
 }
 
 void TermMoveCaret() {
@@ -181,7 +173,7 @@ static void StoreParam(short nValue) {
 // dispatch save a register.
 [[gnu::noinline]] static void EraseRowTail() {
   memset(&achScreen[nRow][nCol], ' ', SCREEN_COLS - nCol);
-  TextOut(hdcTerm, xCaret, yCaret, &achScreen[nRow][nCol], SCREEN_COLS - nCol);
+  TermDrawCells(xCaret, yCaret, nRow, nCol, SCREEN_COLS - nCol);
 }
 
 // Positions past the last row or column are clamped to it, so the cursor
@@ -210,25 +202,24 @@ static void LineFeed(BYTE chPrev) {
 // character is drawn, so that the drawing is the last call.
 static void Print(BYTE ch) {
   if (ch == 0 || ch == CH_DEL) return;
-  char* pCell = &achScreen[nRow][nCol];
-  *pCell = (char)ch;
-  const short x = xCaret;
+  achScreen[nRow][nCol] = (char)ch;
+  const short x = xCaret, iCol = nCol;
   if (nCol < SCREEN_COLS - 1) {
     xCaret += cxChar;
     nCol++;
   }
-  TextOut(hdcTerm, x, yCaret, pCell, 1);
+  TermDrawCell(x, yCaret, nRow, iCol);
 }
 
 // The blank rows are drawn from the window's top edge, not from yMargin.
-// Not inlined: its loop would make every byte's dispatch save registers.
+// The drawing goes first: within a batch it may draw marked cells, which it
+// takes from the screen.  Not inlined: its loop would make every byte's
+// dispatch save registers.
 [[gnu::noinline]] static void ClearScreen() {
-  fReverse = 0;
-  TermNormalColors();
-  for (short iRow = 0; iRow < SCREEN_ROWS; iRow++) {
+  TermSetVideo(0);
+  TermDrawClear();
+  for (short iRow = 0; iRow < SCREEN_ROWS; iRow++)
     memset(achScreen[iRow], ' ', SCREEN_COLS);
-    TextOut(hdcTerm, xMargin, iRow * cyLine, achScreen[iRow], SCREEN_COLS);
-  }
   nRow = 0;
   nCol = 0;
   TermMoveCaret();
@@ -243,15 +234,7 @@ static void CursorUp() {
   }
 }
 
-static void SetAttribute() {
-  if (anParams[0] > 0) {
-    fReverse = 1;
-    TermReverseColors();
-  } else {
-    fReverse = 0;
-    TermNormalColors();
-  }
-}
+static void SetAttribute() { TermSetVideo(anParams[0] > 0); }
 
 // Every action but printing, which TermProcessChar runs itself.
 static void RunAction(BYTE bAction, BYTE ch, BYTE chPrev) {

@@ -86,7 +86,8 @@ void TermSetCaretPos();
 void TermReverseColors();
 void TermNormalColors();
 // A batch of host bytes drawn on hdcTerm starts by taking the context's
-// colours as the normal ones and putting back reverse video if the host
-// left it on; its end leaves the context in the normal colours.
+// colours as the normal ones; its end draws what changed (termbatch.h), in
+// reverse video where the host asked for it, and leaves the context in the
+// normal colours.  termbatch.cpp holds both.
 void TermBeginBatch();
 void TermEndBatch();

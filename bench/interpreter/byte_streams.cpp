@@ -38,30 +38,62 @@ std::string Repeat(size_t bytes, Piece piece) {
   return s;
 }
 
+// Words of printable characters, 40 to 79 of them in all.
+std::string WordsLine(Numbers& n) {
+  std::string line;
+  const size_t width = 40 + n.Below(40);
+  while (line.size() < width) {
+    if (!line.empty()) line += ' ';
+    const unsigned letters = 1 + n.Below(10);
+    for (unsigned i = 0; i < letters; ++i) line += (char)('!' + n.Below(94));
+  }
+  line.resize(width);
+  return line;
+}
+
+// Up to four small letters.
+std::string ShortLine(Numbers& n) {
+  std::string line(n.Below(5), 'x');
+  for (char& c : line) c = (char)('a' + n.Below(26));
+  return line;
+}
+
+// Whole screens of the lines `line()` gives until the stream is at least
+// `bytes` long: 24 rows, each erased past its text, then back to the top.
+// Neither terminal scrolls, and a terminal that erases the row a line feed
+// moves to ends with the same screen as one that does not.
+template <class Line>
+std::string Screens(size_t bytes, Line line) {
+  constexpr int kRows = 24;
+  std::string s;
+  s.reserve(bytes + 4096);
+  while (s.size() < bytes) {
+    for (int row = 0; row < kRows; ++row)
+      s += line() + Csi("K") + (row + 1 < kRows ? "\r\n" : Csi("1;1H"));
+  }
+  return s;
+}
+
 }  // namespace
 
 std::string PlainText(size_t bytes) {
   Numbers n;
-  return Repeat(bytes, [&] {
-    std::string line;
-    const size_t width = 40 + n.Below(40);
-    while (line.size() < width) {
-      if (!line.empty()) line += ' ';
-      const unsigned letters = 1 + n.Below(10);
-      for (unsigned i = 0; i < letters; ++i) line += (char)('!' + n.Below(94));
-    }
-    line.resize(width);
-    return line + "\r\n";
-  });
+  return Repeat(bytes, [&] { return WordsLine(n) + "\r\n"; });
 }
 
 std::string CrLfHeavy(size_t bytes) {
   Numbers n;
-  return Repeat(bytes, [&] {
-    std::string line(n.Below(5), 'x');
-    for (char& c : line) c = (char)('a' + n.Below(26));
-    return line + "\r\n";
-  });
+  return Repeat(bytes, [&] { return ShortLine(n) + "\r\n"; });
+}
+
+std::string PlainTextScreens(size_t bytes) {
+  Numbers n;
+  return Screens(bytes, [&] { return WordsLine(n); });
+}
+
+std::string CrLfScreens(size_t bytes) {
+  Numbers n;
+  return Screens(bytes, [&] { return ShortLine(n); });
 }
 
 std::string CursorAndReverse(size_t bytes) {
@@ -86,7 +118,9 @@ std::string CursorAndReverse(size_t bytes) {
         s += Csi("C");
         break;
       case 2:
-        s += Csi("A");
+        // Up from the top row wraps to the bottom here and stays put on
+        // other terminals: a step back instead keeps the screens alike.
+        s += row > 1 ? Csi("A") : "\b";
         break;
       default:
         s += '\b';
@@ -103,10 +137,12 @@ std::string SignOnScreens(size_t bytes) {
 
 const std::vector<ByteStream>& ByteStreams() {
   static const std::vector<ByteStream> streams = {
-      {"plain_text", PlainText},
-      {"crlf_heavy", CrLfHeavy},
-      {"cursor_reverse", CursorAndReverse},
-      {"sign_on", SignOnScreens},
+      {"plain_text", PlainText, false},
+      {"plain_screens", PlainTextScreens, true},
+      {"crlf_heavy", CrLfHeavy, false},
+      {"crlf_screens", CrLfScreens, true},
+      {"cursor_reverse", CursorAndReverse, true},
+      {"sign_on", SignOnScreens, true},
   };
   return streams;
 }

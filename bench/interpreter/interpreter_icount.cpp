@@ -1,6 +1,8 @@
 // Feeds one stream to one interpreter once, for valgrind's callgrind to
 // count the instructions of FeedStream alone (scripts/callgrind.sh):
-//   interpreter_icount ours_null_dc|ours_drawing|libvterm STREAM BYTES
+//   interpreter_icount WHO STREAM BYTES
+// WHO: ours_null_dc, ours_drawing, libvterm, libvterm_at_once or
+// libvterm_per_read (the painters only on streams that do not scroll).
 //   interpreter_icount --streams     (the stream names, one a line)
 #include <cstdio>
 #include <cstdlib>
@@ -10,25 +12,23 @@
 
 #include "byte_streams.h"
 #include "our_terminal.h"
+#include "reads.h"
 #ifdef ZOV_HAVE_VTERM
 #include "vterm_screen.h"
 #endif
 
 namespace {
 
-constexpr size_t kReadBytes = 4096;
-
 // Kept out of line: callgrind counts from its entry to its return.
 template <class Screen>
 [[gnu::noinline]] void FeedStream(Screen& screen, std::string_view bytes) {
-  for (size_t at = 0; at < bytes.size(); at += kReadBytes)
-    screen.Feed(bytes.substr(at, kReadBytes));
+  zovbench::FeedInReads(screen, bytes);
 }
 
 int Usage() {
   std::fprintf(stderr,
-               "usage: interpreter_icount ours_null_dc|ours_drawing|libvterm "
-               "STREAM BYTES\nstreams:");
+               "usage: interpreter_icount ours_null_dc|ours_drawing|libvterm|"
+               "libvterm_at_once|libvterm_per_read STREAM BYTES\nstreams:");
   for (const auto& s : zovbench::ByteStreams())
     std::fprintf(stderr, " %.*s", (int)s.name.size(), s.name.data());
   std::fprintf(stderr, "\n");
@@ -63,9 +63,23 @@ int main(int argc, char** argv) {
     FeedStream(term, data);
     return 0;
   }
-  if (who == "libvterm") {
+  if (who.substr(0, 8) == "libvterm") {
 #ifdef ZOV_HAVE_VTERM
-    zovbench::VTermScreen25x80 screen;
+    using Peer = zovbench::VTermScreen25x80::Drawing;
+    const Peer drawing = who == "libvterm_at_once"    ? Peer::AtOnce
+                         : who == "libvterm_per_read" ? Peer::OncePerRead
+                                                      : Peer::None;
+    if (who != "libvterm" && drawing == Peer::None) return Usage();
+    if (drawing != Peer::None && !stream->sameScreen) {
+      std::fprintf(stderr, "interpreter_icount: %.*s scrolls on libvterm\n",
+                   (int)name.size(), name.data());
+      return 3;
+    }
+    zovbench::VTermScreen25x80 screen(drawing);
+    if (!screen.IsOpen()) {
+      std::fprintf(stderr, "interpreter_icount: no device context\n");
+      return 1;
+    }
     FeedStream(screen, data);
     return 0;
 #else

@@ -24,4 +24,12 @@ void OurTerminal::Feed(std::string_view bytes) {
   HeadlessTerminal::Feed(hdc_, bytes);
 }
 
+char OurTerminal::CharAt(int row, int col) { return achScreen[row][col]; }
+int OurTerminal::CursorRow() { return nRow; }
+int OurTerminal::CursorCol() { return nCol; }
+
+const wpl::Surface* OurTerminal::Pixels() const {
+  return hdcNull_ ? nullptr : &term_.Pixels();
+}
+
 }  // namespace zovbench

@@ -24,6 +24,13 @@ class OurTerminal {
   bool IsOpen() const { return hdc_ != 0; }
   void Feed(std::string_view bytes);
 
+  // The screen model, which is program-wide: these read the last fed.
+  static char CharAt(int row, int col);
+  static int CursorRow();
+  static int CursorCol();
+  // What has been drawn on the bitmap; null on the null DC.
+  const wpl::Surface* Pixels() const;
+
  private:
   HeadlessTerminal term_;  // the font's metrics and the start-up screen
   HDC hdcNull_ = 0;

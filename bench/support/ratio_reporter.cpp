@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <optional>
 #include <string_view>
@@ -49,6 +50,22 @@ bool WantsColor(int argc, char** argv) {
   return value == "true" || value == "yes" || value == "1";
 }
 
+// The range of the ratios of the repetitions taken in turn (the first of
+// one against the first of the other, and so on), or "-" without them.
+std::string Spread(const std::vector<Run>& nums, const std::vector<Run>& dens) {
+  const size_t n = std::min(nums.size(), dens.size());
+  if (n < 2) return "-";
+  double least = 0, greatest = 0;
+  for (size_t i = 0; i < n; ++i) {
+    const double ratio = Rate(nums[i]) / Rate(dens[i]);
+    least = i == 0 ? ratio : std::min(least, ratio);
+    greatest = i == 0 ? ratio : std::max(greatest, ratio);
+  }
+  char text[40];
+  std::snprintf(text, sizeof text, "%.2fx-%.2fx", least, greatest);
+  return text;
+}
+
 }  // namespace
 
 RatioReporter::RatioReporter(std::vector<Ratio> ratios,
@@ -58,7 +75,15 @@ RatioReporter::RatioReporter(std::vector<Ratio> ratios,
       limits_(std::move(limits)) {}
 
 void RatioReporter::ReportRuns(const std::vector<Run>& runs) {
-  ConsoleReporter::ReportRuns(runs);
+  std::vector<Run> shown;
+  for (const Run& run : runs) {
+    if (run.repetitions > 1 && run.run_type == Run::RT_Iteration) {
+      if (!run.error_occurred) repetitions_[run.run_name.str()].push_back(run);
+    } else {
+      shown.push_back(run);
+    }
+  }
+  if (!shown.empty()) ConsoleReporter::ReportRuns(shown);
   for (const Run& run : runs) {
     // With repetitions the median stands for the benchmark; the single
     // repetitions come first, so it replaces them.
@@ -77,22 +102,24 @@ void RatioReporter::Finalize() {
   ConsoleReporter::Finalize();
   std::FILE* out = stdout;
   if (!ratios_.empty()) {
-    std::fprintf(out, "\n%-52s %10s %10s\n", "Ratio (same run)", "measured",
-                 "goal");
+    std::fprintf(out, "\n%-44s %10s %15s %10s\n", "Ratio (same run)",
+                 "measured", "repetitions", "goal");
   }
   for (const Ratio& r : ratios_) {
     const auto num = runs_.find(r.numerator), den = runs_.find(r.denominator);
     if (num == runs_.end() || den == runs_.end()) {
-      std::fprintf(out, "%-52s %10s %9.2fx  not measured\n", r.label.c_str(),
-                   "-", r.goal);
+      std::fprintf(out, "%-44s %10s %15s %9.2fx  not measured\n",
+                   r.label.c_str(), "-", "-", r.goal);
       ++missed_;
       continue;
     }
     const double ratio = Rate(num->second) / Rate(den->second);
     const bool met = ratio >= r.goal;
     missed_ += !met;
-    std::fprintf(out, "%-52s %9.2fx %9.2fx  %s\n", r.label.c_str(), ratio,
-                 r.goal, met ? "met" : "MISSED");
+    std::fprintf(
+        out, "%-44s %9.2fx %15s %9.2fx  %s\n", r.label.c_str(), ratio,
+        Spread(repetitions_[r.numerator], repetitions_[r.denominator]).c_str(),
+        r.goal, met ? "met" : "MISSED");
   }
   if (!limits_.empty()) {
     std::fprintf(out, "\n%-52s %10s %10s\n", "Figure", "measured", "at most");

@@ -1,6 +1,8 @@
 // The console report of Google Benchmark, followed by the ratios between
 // benchmarks of the same run: the machines are noisy, so only figures taken
-// side by side are compared.
+// side by side are compared.  With repetitions the report shows only their
+// aggregates, and each ratio, of the medians, comes with its spread: the
+// least and greatest ratio of the repetitions taken in turn.
 #pragma once
 
 #include <benchmark/benchmark.h>
@@ -43,6 +45,8 @@ class RatioReporter : public benchmark::ConsoleReporter {
   std::vector<Ratio> ratios_;
   std::vector<Limit> limits_;
   std::map<std::string, Run> runs_;
+  // With repetitions, each benchmark's single repetitions in their order.
+  std::map<std::string, std::vector<Run>> repetitions_;
   int missed_ = 0;  // goals missed, or not measured (benchmark absent, failed)
 };
 

@@ -7,6 +7,7 @@
 
 #include <string_view>
 
+#include "terminal_bitmap.h"
 #include "wpl/surface.h"
 
 class HeadlessTerminal {
@@ -19,20 +20,18 @@ class HeadlessTerminal {
   HeadlessTerminal& operator=(const HeadlessTerminal&) = delete;
 
   // False when the platform could not make the surface.
-  bool IsOpen() const { return hdc_ != 0; }
+  bool IsOpen() const { return bitmap_.IsOpen(); }
 
   // Feeds the bytes as the terminal window feeds one timer tick's worth:
   // reduced to 7 bits, with the colours taken from the context first.
-  void Feed(std::string_view bytes) { Feed(hdc_, bytes); }
+  void Feed(std::string_view bytes) { Feed(bitmap_.Dc(), bytes); }
   // The same drawing on another context (one that draws nothing, say).
   static void Feed(HDC hdc, std::string_view bytes);
 
-  HDC Dc() const { return hdc_; }
+  HDC Dc() const { return bitmap_.Dc(); }
   // What has been drawn so far.
-  const wpl::Surface& Pixels() const;
+  const wpl::Surface& Pixels() const { return bitmap_.Pixels(); }
 
  private:
-  HDC hdc_ = 0;
-  HBITMAP hbm_ = 0;
-  HANDLE hbmOld_ = 0;
+  TerminalBitmap bitmap_;
 };
