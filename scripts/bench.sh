@@ -3,7 +3,9 @@
 # executable named *_bench under bench/).  Each prints its figures and then
 # the ratios measured side by side in the same run, with the goals they are
 # held to.  Arguments go to every benchmark, e.g. --benchmark_filter=sign_on
-# or --benchmark_repetitions=5.
+# or --benchmark_repetitions=5.  bench/peers/peers_bench (the program on a
+# real display beside xterm and st) ignores those and is run on its own for
+# its options: build-bench/bench/peers/peers_bench --rounds=N.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/bench-build.sh"
 

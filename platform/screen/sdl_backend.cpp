@@ -1,6 +1,9 @@
 #include "screen/sdl_backend.h"
 
+#include <SDL_syswm.h>
+#include <X11/Xlib.h>
 #include <fcntl.h>
+#include <poll.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -30,6 +33,23 @@ bool HasDisplayVariable() {
     return value && *value;
   };
   return set("DISPLAY") || set("WAYLAND_DISPLAY") || set("SDL_VIDEODRIVER");
+}
+
+// SDL asks for the session bus as it starts (for the screensaver and input
+// methods).  When no bus can be found, libdbus goes looking by starting
+// dbus-launch, a fork and a search along PATH that took 5-40 ms of the
+// start-up and would leave a new bus daemon behind where dbus-launch is
+// installed.  A bus named in the environment or at the user's runtime
+// folder is used as before.
+void SkipBusAutolaunch() {
+  const char* address = std::getenv("DBUS_SESSION_BUS_ADDRESS");
+  if (address && *address) return;
+  const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+  if (runtime && *runtime &&
+      access((std::string(runtime) + "/bus").c_str(), F_OK) == 0) {
+    return;
+  }
+  setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 1);
 }
 
 int MouseButton(Uint8 sdlButton) {
@@ -116,6 +136,7 @@ bool SdlBackend::Start(int scale, const char* title, std::string* pError) {
   // Before SDL_Init: SDL keeps the handler it finds and puts it back as it
   // shuts down, which is when a late wake-up error arrives.
   IgnoreLateWakeUpErrors();
+  SkipBusAutolaunch();
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
     *pError = std::string("cannot open the display: ") + SDL_GetError();
     return false;
@@ -161,7 +182,14 @@ bool SdlBackend::Start(int scale, const char* title, std::string* pError) {
     return false;
   }
   fcntl(wakePipe_[1], F_SETFL, O_NONBLOCK);
-  waker_ = std::thread([this] { RunWaker(); });
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (SDL_GetWindowWMInfo(window_, &info) && info.subsystem == SDL_SYSWM_X11) {
+    xDisplay_ = info.info.x11.display;
+    fcntl(wakePipe_[0], F_SETFL, O_NONBLOCK);
+  } else {
+    waker_ = std::thread([this] { RunWaker(); });
+  }
   SDL_StartTextInput();
   return true;
 }
@@ -274,8 +302,10 @@ bool SdlBackend::WaitEvent(InputEvent* pEvent,
               : static_cast<int>(std::min<uint64_t>(*deadline - now, INT_MAX));
     }
     SDL_Event e;
-    int got =
-        timeout < 0 ? SDL_WaitEvent(&e) : SDL_WaitEventTimeout(&e, timeout);
+    int got = xDisplay_     ? WaitX11(&e, timeout)
+              : timeout < 0 ? SDL_WaitEvent(&e)
+                            : SDL_WaitEventTimeout(&e, timeout);
+    if (got < 0) return false;
     if (!got) {
       if (!deadline || Now() >= *deadline) return false;
       continue;
@@ -283,6 +313,35 @@ bool SdlBackend::WaitEvent(InputEvent* pEvent,
     if (e.type == wakeEventType_) return false;
     Translate(e);
   }
+}
+
+// SDL's own wait pumps the X connection several times each time it ends,
+// a few dozen system calls for a timer tick that finds nothing.  Here SDL
+// pumps only once X has sent something.  1 with an event, 0 when none came
+// in time, -1 when Wake() was called.
+int SdlBackend::WaitX11(SDL_Event* pEvent, int timeout) {
+  auto take = [pEvent] {
+    return SDL_PeepEvents(pEvent, 1, SDL_GETEVENT, SDL_FIRSTEVENT,
+                          SDL_LASTEVENT) == 1;
+  };
+  if (take()) return 1;
+  // Requests go out before a wait; the flush also reads what has come
+  // (one call each), so only a wait that can last pays for it.
+  if (timeout != 0) XFlush(xDisplay_);
+  if (XEventsQueued(xDisplay_, QueuedAlready) == 0) {
+    pollfd fds[2] = {{ConnectionNumber(xDisplay_), POLLIN, 0},
+                     {wakePipe_[0], POLLIN, 0}};
+    const int ready = poll(fds, 2, timeout);
+    if (fds[1].revents & POLLIN) {
+      char buf[64];
+      while (read(wakePipe_[0], buf, sizeof buf) > 0) {
+      }
+      return -1;
+    }
+    if (ready <= 0) return 0;
+  }
+  SDL_PumpEvents();
+  return take() ? 1 : 0;
 }
 
 void SdlBackend::Translate(const SDL_Event& e) {

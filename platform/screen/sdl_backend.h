@@ -19,6 +19,8 @@
 #include "screen/picture_scaler.h"
 #include "screen/sdl_clipboard.h"
 
+struct _XDisplay;
+
 namespace wpl {
 
 // Where the screen lies in the host window: the scaled picture fills
@@ -79,6 +81,7 @@ class SdlBackend : public DisplayBackend {
   SdlBackend(int cx, int cy);
   bool Start(int scale, const char* title, std::string* pError);
   void RunWaker();
+  int WaitX11(SDL_Event* pEvent, int timeout);
   void Relayout();
   void Draw(const RECT& rcScreen);
   void Translate(const SDL_Event& e);
@@ -102,10 +105,13 @@ class SdlBackend : public DisplayBackend {
   std::array<WORD, SDL_NUM_SCANCODES> heldKeys_{};
   float wheelTurned_ = 0;  // notches turned and not yet delivered
   Uint32 wakeEventType_ = 0;
-  // Wake() writes a byte (safe in a signal handler); the waker thread turns
-  // it into an SDL event, which ends SDL_WaitEvent.
+  // Wake() writes a byte (safe in a signal handler).  On X11 the wait
+  // polls it beside the X connection; elsewhere the waker thread turns it
+  // into an SDL event, which ends SDL_WaitEvent.
   int wakePipe_[2] = {-1, -1};
   std::thread waker_;
+  // The X connection when SDL draws on X11.
+  _XDisplay* xDisplay_ = nullptr;
   SdlClipboard clipboard_;
 };
 

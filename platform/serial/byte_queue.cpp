@@ -31,15 +31,18 @@ size_t ByteQueue::Push(std::span<const unsigned char> bytes) {
 }
 
 size_t ByteQueue::Pop(std::span<unsigned char> out) {
-  size_t done = 0;
-  for (int part = 0; part < 2 && done < out.size(); ++part) {
-    std::span<const unsigned char> data = DataSpan(part);
-    size_t n = std::min(data.size(), out.size() - done);
-    std::memcpy(out.data() + done, data.data(), n);
-    done += n;
+  const size_t n = std::min(out.size(), count_);
+  if (n == 0) return 0;
+  // The terminal takes one byte a call: no copy loop for it.
+  if (n == 1) {
+    out[0] = buffer_[head_];
+  } else {
+    const size_t first = std::min(n, capacity_ - head_);
+    std::memcpy(out.data(), buffer_.get() + head_, first);
+    std::memcpy(out.data() + first, buffer_.get(), n - first);
   }
-  Consume(done);
-  return done;
+  Consume(n);
+  return n;
 }
 
 std::span<unsigned char> ByteQueue::FreeSpan(int part) {
@@ -65,8 +68,10 @@ std::span<const unsigned char> ByteQueue::DataSpan(int part) const {
 
 void ByteQueue::Consume(size_t n) {
   n = std::min(n, count_);
-  head_ = capacity_ ? (head_ + n) % capacity_ : 0;
   count_ -= n;
+  // n is at most the bytes held, so the head wraps at most once.
+  head_ += n;
+  if (head_ >= capacity_) head_ -= capacity_;
   if (count_ == 0) head_ = 0;
 }
 
