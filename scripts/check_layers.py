@@ -23,6 +23,7 @@ LAYERS = {
     "wpl_headers": 0,
     "wpl_internal": 1,
     "wpl_charset": 2,
+    "wpl_report": 2,
     "wpl_kernel": 3,
     "wpl_serial": 3,
     "wpl_gdi": 4,

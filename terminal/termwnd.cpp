@@ -73,8 +73,10 @@ static void SendKey(WORD wVirtKey) {
   }
 }
 
-// One tick: end a break that has run its course, then show everything the
-// host has sent since the last tick.
+// One tick: end a break that has run its course, then show what the host
+// has sent, at most a receive queue's worth: the port reads the device once
+// a turn of the message loop, so a host that never pauses cannot keep
+// keys, repaints and the session's end waiting.
 static void PollHost(HWND hWnd) {
   if (nBreakTicks != 0 && --nBreakTicks == 0) ClearCommBreak(nCid);
   hdcTerm = GetDC(hWnd);
@@ -129,9 +131,14 @@ LONG ZOV1TERMWNDPROC(HWND hWnd, unsigned message, WORD wParam, LONG lParam) {
       }
       break;
     case WM_CHAR: {
-      // Backspace already went out from the key table.
-      char ch = (char)(wParam & 0x7F);
-      if (ch != 8) WriteComm(nCid, &ch, 1);
+      BYTE b = (BYTE)wParam;
+      // Backspace already went out from the key table.  0x80-0x9F (the euro
+      // sign, curly quotes) were not in the Windows 2 set: cut to 7 bits they
+      // would go out as NUL, which a line reads as a break, or as Ctrl+C or
+      // LF; NUL itself is dropped for the same reason.
+      if (b == 8 || b == 0 || (b >= 0x80 && b <= 0x9F)) return 0;
+      char ch = (char)(b & 0x7F);
+      WriteComm(nCid, &ch, 1);
       return 0;
     }
     case WM_TIMER:

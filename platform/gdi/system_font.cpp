@@ -4,6 +4,7 @@
 #include <iostream>
 
 #include "gdi/font_files.h"
+#include "report/report.h"
 
 namespace wpl::gdi {
 
@@ -29,8 +30,8 @@ std::unique_ptr<GlyphFont> ChooseSystemFont(const char* fontFile,
   if (fontFile && *fontFile) {
     std::string why;
     if (auto font = GlyphFont::Open(fontFile, why)) return font;
-    diag << "wpl: WPL_FONT=" << fontFile << ": " << why
-         << "; using the default font\n";
+    diag << ReportLine("WPL_FONT=" + std::string(fontFile) + ": " + why +
+                       "; using the default font");
   }
   return DefaultFont();
 }
@@ -39,8 +40,7 @@ const GlyphFont& SystemFont() {
   static const std::unique_ptr<GlyphFont> font = [] {
     auto f = ChooseSystemFont(std::getenv("WPL_FONT"), std::cerr);
     if (!f) {
-      std::cerr << "wpl: no fixed-pitch font found; install fonts-terminus-otb"
-                << std::endl;
+      Report("no fixed-pitch font found; install fonts-terminus-otb");
       std::exit(EXIT_FAILURE);
     }
     return f;

@@ -6,13 +6,13 @@
 
 #include <chrono>
 #include <condition_variable>
-#include <cstdio>
 #include <cstdlib>
 #include <exception>
 #include <mutex>
 #include <thread>
 
 #include "gdi/gdi_internal.h"
+#include "report/report.h"
 #include "res/resources.h"
 #include "screen/headless.h"
 #include "user/core/desktop.h"
@@ -90,10 +90,10 @@ class Session {
   // Program side, from the backend's idle hook.
   void ProgramIdle() {
     if (std::this_thread::get_id() != programThread_) {
-      std::fprintf(stderr,
-                   "headless: a script step waited for input itself (a "
-                   "modal loop on the script's side); post a message or "
-                   "give input instead\n");
+      Report(
+          "headless run: a script step waited for input itself (a modal "
+          "loop on the script's side); post a message or give input "
+          "instead");
       std::abort();
     }
     std::unique_lock lock(mu_);
@@ -160,10 +160,10 @@ class Session {
  private:
   void WaitForScriptsTurn(std::unique_lock<std::mutex>& lock) {
     if (!cv_.wait_for(lock, hangLimit_, [&] { return scriptsTurn_; })) {
-      std::fprintf(stderr,
-                   "headless: the program ran for %lld ms without waiting "
-                   "for input; giving up\n",
-                   static_cast<long long>(hangLimit_.count()));
+      Report(
+          "headless run: the program ran for %lld ms without waiting "
+          "for input; giving up",
+          static_cast<long long>(hangLimit_.count()));
       std::abort();
     }
   }
@@ -242,6 +242,8 @@ int PASCAL MessageLoop(HANDLE, HANDLE, LPSTR, int) {
 void Driver::Settle() { session_.Resume(); }
 
 bool Driver::ProgramRunning() const { return !session_.ProgramDone(); }
+
+std::string Driver::HostTitle() const { return session_.backend.Title(); }
 
 DWORD Driver::Now() const { return static_cast<DWORD>(session_.backend.Now()); }
 

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <csignal>
-#include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <memory>
@@ -16,6 +15,7 @@
 #include "host/command_line.h"
 #include "host/probe.h"
 #include "host/settings.h"
+#include "report/report.h"
 #include "res/resources.h"
 #include "screen/headless.h"
 #include "screen/sdl_backend.h"
@@ -46,7 +46,7 @@ class Run {
   ~Run() { RestoreSignals(); }
 
   void Report(const std::string& message) const {
-    std::fprintf(stderr, "%s: %s\n", name_.c_str(), message.c_str());
+    wpl::Report("%s", message.c_str());
   }
 
   // A headless screen without a probe could never be seen or answered.

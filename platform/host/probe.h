@@ -89,6 +89,7 @@ class ProbedBackend : public DisplayBackend {
   }
   bool WaitEvent(InputEvent* pEvent, std::optional<uint64_t> deadline) override;
   void Wake() override;
+  void SetTitle(const std::string& title) override { inner_.SetTitle(title); }
   HostClipboard& Clipboard() override { return inner_.Clipboard(); }
 
  private:

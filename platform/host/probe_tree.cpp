@@ -42,6 +42,9 @@ std::string MenuJson(HMENU hMenu, int depth) {
     if (i) out += ",";
     WORD pos = static_cast<WORD>(i);
     WORD state = GetMenuState(hMenu, pos, MF_BYPOSITION);
+    HMENU hSub = GetSubMenu(hMenu, i);
+    // A popup's high byte is its item count, which would read as flags.
+    if (hSub) state &= 0x00FF;
     if (state & MF_SEPARATOR) {
       out += "{\"separator\":true}";
       continue;
@@ -52,7 +55,7 @@ std::string MenuJson(HMENU hMenu, int depth) {
     out += ",\"checked\":" + Bool(state & MF_CHECKED);
     out += ",\"grayed\":" + Bool(state & MF_GRAYED);
     out += ",\"disabled\":" + Bool(state & MF_DISABLED);
-    if (HMENU hSub = GetSubMenu(hMenu, i)) {
+    if (hSub) {
       out += ",\"items\":" + MenuJson(hSub, depth + 1);
     } else {
       out += ",\"id\":" + std::to_string(GetMenuItemID(hMenu, i));

@@ -1,11 +1,11 @@
 #include "res/resources.h"
 
-#include <cstdio>
 #include <string>
 #include <vector>
 
 #include "charset/cp1252.h"
 #include "res/res_file.h"
+#include "report/report.h"
 
 namespace wpl::res {
 namespace {
@@ -51,8 +51,7 @@ bool SetProgramResources(ResourceBlob blob) {
   std::vector<ResEntry> entries;
   std::string error;
   if (!ParseResFile({blob.data, blob.size}, &entries, &error)) {
-    std::fprintf(stderr, "wpl: the program's resources are refused: %s\n",
-                 error.c_str());
+    wpl::Report("the program's resources are refused: %s", error.c_str());
     ProgramEntries().clear();
     return false;
   }

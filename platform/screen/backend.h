@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 
 #include "screen/host_clipboard.h"
 #include "windows.h"
@@ -52,6 +53,8 @@ class DisplayBackend {
                          std::optional<uint64_t> deadline) = 0;
   // Ends a WaitEvent early; safe to call from a signal handler.
   virtual void Wake() = 0;
+  // The title of the host window, in the Windows character set.
+  virtual void SetTitle(const std::string& title) = 0;
   // The host desktop's clipboard; a display without a host keeps it in
   // memory.
   virtual HostClipboard& Clipboard() { return memoryClipboard_; }

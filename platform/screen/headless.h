@@ -9,6 +9,7 @@
 #include <deque>
 #include <functional>
 #include <optional>
+#include <string>
 
 #include "screen/backend.h"
 #include "wpl/surface.h"
@@ -30,6 +31,9 @@ class HeadlessBackend final : public DisplayBackend {
   void Present(const Surface& screen, const RECT& rcChanged) override;
   bool WaitEvent(InputEvent* pEvent, std::optional<uint64_t> deadline) override;
   void Wake() override;
+  void SetTitle(const std::string& title) override { title_ = title; }
+  // The host window's title as last given.
+  const std::string& Title() const { return title_; }
 
   // An event for the next WaitEvent, behind those already waiting.
   void Inject(const InputEvent& ev);
@@ -58,6 +62,7 @@ class HeadlessBackend final : public DisplayBackend {
   uint64_t realStart_ = 0;
   std::function<void()> idleHook_;
   std::optional<uint64_t> waitingFor_;
+  std::string title_;
   int wakePipe_[2] = {-1, -1};
   std::atomic<bool> woken_{false};
 };

@@ -229,6 +229,10 @@ void SdlBackend::Wake() {
   [[maybe_unused]] ssize_t n = write(wakePipe_[1], &byte, 1);
 }
 
+void SdlBackend::SetTitle(const std::string& title) {
+  SDL_SetWindowTitle(window_, Utf8FromCp1252(title).c_str());
+}
+
 void SdlBackend::Relayout() {
   windowSurface_ = SDL_GetWindowSurface(window_);
   if (!windowSurface_) return;

@@ -67,6 +67,7 @@ class SdlBackend : public DisplayBackend {
   void Present(const Surface& screen, const RECT& rcChanged) override;
   bool WaitEvent(InputEvent* pEvent, std::optional<uint64_t> deadline) override;
   void Wake() override;
+  void SetTitle(const std::string& title) override;
   HostClipboard& Clipboard() override { return clipboard_; }
 
   // The host window's icon on the host desktop.

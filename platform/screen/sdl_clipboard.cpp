@@ -2,7 +2,7 @@
 
 #include <SDL.h>
 
-#include <cstdio>
+#include "report/report.h"
 
 namespace wpl {
 
@@ -25,8 +25,7 @@ void SdlClipboard::SetText(HostSelection sel, const std::string& utf8) {
                      ? SDL_SetPrimarySelectionText(utf8.c_str())
                      : SDL_SetClipboardText(utf8.c_str());
   if (rc != 0) {
-    std::fprintf(stderr, "display: the host clipboard took no text: %s\n",
-                 SDL_GetError());
+    Report("the host clipboard took no text: %s", SDL_GetError());
   }
 }
 

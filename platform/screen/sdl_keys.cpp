@@ -94,16 +94,22 @@ WORD VirtualKeyFromChar(BYTE ch) {
   return 0;
 }
 
-// The character Ctrl with this key types, 0 for none.
-BYTE ControlChar(WORD vk) {
+// The character Ctrl with this key types on Windows' US layout, 0 for none.
+// Ctrl+Shift+2 (Ctrl+@) types NUL there, which reads as a break on a line:
+// none here.
+BYTE ControlChar(WORD vk, bool shift) {
   if (vk >= 'A' && vk <= 'Z') return static_cast<BYTE>(vk - 'A' + 1);
   switch (vk) {
     case kVkOemOpenBracket:
-      return 0x1B;
+      return shift ? 0 : 0x1B;
     case kVkOemBackslash:
-      return 0x1C;
+      return shift ? 0 : 0x1C;
     case kVkOemCloseBracket:
-      return 0x1D;
+      return shift ? 0 : 0x1D;
+    case '6':  // Ctrl+^
+      return shift ? 0x1E : 0;
+    case kVkOemMinus:  // Ctrl+_
+      return shift ? 0x1F : 0;
     case VK_SPACE:
       return ' ';
     case VK_RETURN:
@@ -164,7 +170,7 @@ InputEvent KeyDownEvent(SDL_Keycode sym, Uint16 mod, bool repeat, BYTE typed) {
   bool ctrl = (mod & KMOD_CTRL) != 0;
   bool alt = (mod & KMOD_ALT) != 0;
   if (ctrl && !alt) {
-    event.ch = ControlChar(event.vk);
+    event.ch = ControlChar(event.vk, (mod & KMOD_SHIFT) != 0);
   } else if (typed != 0) {
     event.ch = typed;
   } else if (!ctrl) {

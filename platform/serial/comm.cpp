@@ -43,6 +43,11 @@ uint64_t SlowestOpenLineCharMicros() {
   return slowest;
 }
 
+LineState PortLineState(int index) {
+  if (index < 0 || index >= kComPorts) return LineState::kUnused;
+  return aPorts[index].Line();
+}
+
 }  // namespace wpl::serial
 
 int OpenComm(LPCSTR lpComName, WORD wInQueue, WORD wOutQueue) {

@@ -1,6 +1,7 @@
 #include "serial/port.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/file.h>
 #include <sys/ioctl.h>
 #include <sys/uio.h>
@@ -12,6 +13,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "report/report.h"
 #include "serial/devices.h"
 #include "serial/seam.h"
 #include "serial/termios_dcb.h"
@@ -26,9 +28,34 @@ constexpr size_t kMinQueue = 64;
 struct Device {
   int fd;
   int code;  // 0 or the IE_ number of the failure
-  int err;   // errno of the failure
-  const char* pszWhat;
+  const char* pszWhy;
 };
+
+// The reasons a device cannot be had, as a user would put them.
+const char* InWords(int err) {
+  switch (err) {
+    case ENOENT:
+    case ENODEV:
+    case ENXIO:
+      return "no such device";
+    case EACCES:
+    case EPERM:
+    case EROFS:
+      return "no permission to use it";
+    case EBUSY:
+    case EWOULDBLOCK:
+      return "in use by another program";
+    case EISDIR:
+      return "a folder, not a serial device";
+    case ENOTTY:
+    case EINVAL:
+      return "not a serial device";
+    case EIO:
+      return "the device stopped answering";
+    default:
+      return std::strerror(err);
+  }
+}
 
 int OpenErrorCode(int err) {
   switch (err) {
@@ -44,33 +71,56 @@ int OpenErrorCode(int err) {
 }
 
 // Opens the device without waiting for carrier and without making it the
-// controlling terminal, and takes it for this program alone: flock, as
-// Linux serial programs take a port, and TIOCEXCL against other openers.
-Device OpenDevice(const std::string& path) {
+// controlling terminal; nothing about the device changes yet.
+Device OpenUntouched(const std::string& path) {
   int fd = open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) return {-1, OpenErrorCode(errno), errno, "cannot open"};
+  if (fd < 0) return {-1, OpenErrorCode(errno), InWords(errno)};
+  return {fd, 0, nullptr};
+}
+
+// Takes an opened device for this program alone: flock, as Linux serial
+// programs take a port, and TIOCEXCL against other openers.  Closes it on
+// failure.
+Device TakeDevice(int fd) {
   termios t;
   if (tcgetattr(fd, &t) < 0) {
-    int err = errno;
     close(fd);
-    return {-1, IE_HARDWARE, err, "not a serial device"};
+    return {-1, IE_HARDWARE, "not a serial device"};
   }
   if (flock(fd, LOCK_EX | LOCK_NB) < 0) {
     int err = errno;
     close(fd);
-    if (err == EWOULDBLOCK)
-      return {-1, IE_OPEN, err, "in use by another program"};
-    return {-1, IE_HARDWARE, err, "cannot lock"};
+    if (err == EWOULDBLOCK) return {-1, IE_OPEN, InWords(err)};
+    return {-1, IE_HARDWARE, InWords(err)};
   }
   // flock already keeps cooperating programs out; TIOCEXCL adds the rest
   // (root excepted) where the driver has it.
   ioctl(fd, TIOCEXCL);
-  return {fd, 0, 0, nullptr};
+  return {fd, 0, nullptr};
 }
 
 bool IsGone(int err) { return err == EIO || err == ENXIO || err == ENODEV; }
 
 }  // namespace
+
+LineState Port::Line() {
+  if (!fAsked_) return LineState::kUnused;
+  if (!fOpen_) return LineState::kNone;
+  if (fd_ >= 0) NoticeHangUp();
+  return fd_ >= 0 ? LineState::kOpen : LineState::kLost;
+}
+
+// A line nobody reads (no terminal window) is still seen to go: what it
+// still holds moves into the queue, and the read that finds the end lets
+// the device go.
+void Port::NoticeHangUp() {
+  pollfd pfd{fd_, POLLIN, 0};
+  if (poll(&pfd, 1, 0) != 1 || !(pfd.revents & (POLLHUP | POLLERR))) return;
+  if (rx_.Free() > 0)
+    ReadAhead();
+  else if (!(pfd.revents & POLLIN))
+    Vanish(0);
+}
 
 int Port::Open(int index, const std::string& path, size_t cbInQueue,
                size_t cbOutQueue) {
@@ -80,12 +130,15 @@ int Port::Open(int index, const std::string& path, size_t cbInQueue,
   }
   index_ = index;
   path_ = path;
-  Device device = OpenDevice(path_);
+  fAsked_ = true;
+  Device device = OpenUntouched(path_);
+  if (device.fd >= 0) device = TakeDevice(device.fd);
   if (device.fd < 0) {
-    Report("%s: %s", device.pszWhat, std::strerror(device.err));
+    Report("cannot open: %s", device.pszWhy);
     return device.code;
   }
   fd_ = device.fd;
+  identity_.Note(path_, fd_);
   if (!rx_.Allocate(std::max(cbInQueue, kMinQueue)) ||
       !tx_.Allocate(std::max(cbOutQueue, kMinQueue))) {
     Report("no memory for the queues");
@@ -99,13 +152,16 @@ int Port::Open(int index, const std::string& path, size_t cbInQueue,
   dcb_ = DcbFromTermios(current, BYTE(index_));
   TermiosFromDcb(dcb_, &termios_);
   if (!SetLine(termios_)) {
-    Report("cannot set raw mode: %s", std::strerror(errno));
+    Report("cannot set raw mode: %s", InWords(errno));
     CloseDevice();
     rx_.Release();
     tx_.Release();
     return IE_HARDWARE;
   }
+  StartLineCounters();
   errors_ = 0;
+  fDropNoted_ = false;
+  fReadThisTurn_ = false;
   fOpen_ = true;
   return 0;
 }
@@ -138,7 +194,7 @@ int Port::Apply(const DCB& dcb) {
   if (IsGone(err)) {
     Vanish(err);
   } else {
-    Report("cannot apply the settings: %s", std::strerror(err));
+    Report("cannot apply the settings: %s", InWords(err));
     dcb_ = previousDcb;
     termios_ = previous;
   }
@@ -148,19 +204,26 @@ int Port::Apply(const DCB& dcb) {
 size_t Port::Read(unsigned char* p, size_t n) {
   if (DeviceReady()) {
     FlushPending();
-    if (fd_ >= 0 && rx_.Size() < n) ReadAhead();
+    if (fd_ >= 0 && MayReadDevice(n)) ReadAhead();
   }
   return rx_.Pop({p, n});
 }
 
 size_t Port::Write(const unsigned char* p, size_t n) {
-  size_t done = 0;
-  if (DeviceReady()) {
-    FlushPending();
-    // Behind queued bytes new ones must wait their turn.
-    if (fd_ >= 0 && tx_.Empty()) WriteDirect(p, n, &done);
+  if (!DeviceReady()) {
+    if (!fDropNoted_)
+      Report(
+          "what is typed while the line is lost is dropped, not sent to "
+          "a device that turns up later");
+    fDropNoted_ = true;
+    return 0;
   }
-  done += tx_.Push({p + done, n - done});
+  size_t done = 0;
+  FlushPending();
+  // Behind queued bytes new ones must wait their turn.
+  if (fd_ >= 0 && tx_.Empty()) WriteDirect(p, n, &done);
+  // The device may have gone during the write; then the rest goes with it.
+  if (fd_ >= 0) done += tx_.Push({p + done, n - done});
   if (done < n) errors_ |= CE_TXFULL;
   return done;
 }
@@ -174,13 +237,13 @@ int Port::SetBreak(bool fOn) {
   if (IsGone(err))
     Vanish(err);
   else
-    Report("cannot %s the break: %s", fOn ? "set" : "clear",
-           std::strerror(err));
+    Report("cannot %s the break: %s", fOn ? "set" : "clear", InWords(err));
   return IE_HARDWARE;
 }
 
 WORD Port::TakeErrors(COMSTAT* pStat) {
   if (DeviceReady()) FlushPending();
+  if (fd_ >= 0) TakeLineCounters();
   WORD errors = errors_;
   errors_ = 0;
   if (pStat) {
@@ -200,39 +263,73 @@ int Port::Flush(int nQueue) {
 
 bool Port::DeviceReady() { return fd_ >= 0 || Reopen(); }
 
+// Under a message loop the queue is topped up once a turn, so that one
+// turn's reader takes at most the queue's size; without one, whenever it
+// runs short.
+bool Port::MayReadDevice(size_t n) {
+  LoopTurns pfnTurns = CurrentLoopTurns();
+  if (!pfnTurns) return rx_.Size() < n;
+  uint64_t turn = pfnTurns();
+  if (fReadThisTurn_ && turn == lastReadTurn_) return false;
+  lastReadTurn_ = turn;
+  fReadThisTurn_ = true;
+  return true;
+}
+
 // A device that went away (a USB adapter pulled out) is looked for under
-// its path now and then; when it is back it gets the last settings again.
+// its path now and then, and taken again, with the last settings, only
+// when it is the user's line again.
 bool Port::Reopen() {
+  if (identity_.NeverComesBack()) return false;
   auto now = std::chrono::steady_clock::now();
   if (now < nextReopen_) return false;
   nextReopen_ = now + ReopenInterval();
-  Device device = OpenDevice(path_);
-  int err = device.err;
-  if (device.fd >= 0) {
-    fd_ = device.fd;
-    if (SetLine(termios_)) {
-      Report("back; settings applied again");
-      lastReopenErr_ = 0;
-      return true;
+  LineIdentity::Verdict verdict = identity_.Judge(path_);
+  const char* pszWhy = verdict.pszWhy;
+  if (verdict.fTake) {
+    Device device = OpenUntouched(path_);
+    if (device.fd >= 0 && !LineIdentity::IsJudgedDevice(device.fd, verdict)) {
+      // The path changed between the look and the open: leave it be.
+      close(device.fd);
+      device = {-1, IE_HARDWARE, nullptr};
+    } else if (device.fd >= 0) {
+      device = TakeDevice(device.fd);
     }
-    err = errno;
-    CloseDevice();
+    pszWhy = device.pszWhy;
+    if (device.fd >= 0) {
+      fd_ = device.fd;
+      if (SetLine(termios_)) {
+        identity_.Note(path_, fd_);
+        StartLineCounters();
+        Report("back; settings applied again");
+        lastReopenWhy_.clear();
+        return true;
+      }
+      pszWhy = InWords(errno);
+      CloseDevice();
+    }
   }
-  if (err != lastReopenErr_) {
-    Report("still not usable: %s", std::strerror(err));
-    lastReopenErr_ = err;
+  // A path that is simply not there yet is what a vanished device looks
+  // like, not news worth another line.
+  std::string why = pszWhy ? pszWhy : "";
+  if (why != lastReopenWhy_) {
+    if (pszWhy) Report("not taken again: %s", pszWhy);
+    lastReopenWhy_ = why;
   }
   return false;
 }
 
 void Port::Vanish(int err) {
-  Report("device lost (%s); looking for it again",
-         err ? std::strerror(err) : "hung up");
+  Report("device lost (%s); %s", err ? InWords(err) : "the other side hung up",
+         identity_.Awaited());
   CloseDevice();
+  if (!tx_.Empty())
+    Report("%zu byte%s waiting to be sent dropped with the device", tx_.Size(),
+           tx_.Size() == 1 ? "" : "s");
+  tx_.Clear();
+  fDropNoted_ = false;
   nextReopen_ = std::chrono::steady_clock::now() + ReopenInterval();
-  // A path that is simply gone is what a vanished device looks like, not
-  // news worth another line.
-  lastReopenErr_ = ENOENT;
+  lastReopenWhy_.clear();
 }
 
 size_t Port::WriteNow(const iovec* iov, int cIov) {
@@ -303,6 +400,22 @@ bool Port::SetLine(const termios& t) {
   return true;
 }
 
+// The driver's counts run for the device's life, not for one opening.
+void Port::StartLineCounters() {
+  LineCounters now;
+  counters_ = CurrentLineCounterSource()(fd_, &now) ? now : LineCounters{};
+}
+
+// Overruns the driver counted since the last look become the CE_ bits a
+// serial driver sets for them.
+void Port::TakeLineCounters() {
+  LineCounters now;
+  if (!CurrentLineCounterSource()(fd_, &now)) return;
+  if (now.bufferOverruns > counters_.bufferOverruns) errors_ |= CE_RXOVER;
+  if (now.hardwareOverruns > counters_.hardwareOverruns) errors_ |= CE_OVERRUN;
+  counters_ = now;
+}
+
 void Port::CloseDevice() {
   flock(fd_, LOCK_UN);
   ioctl(fd_, TIOCNXCL);
@@ -316,8 +429,7 @@ void Port::Report(const char* pszFormat, ...) const {
   va_start(args, pszFormat);
   vsnprintf(szText, sizeof szText, pszFormat, args);
   va_end(args);
-  std::fprintf(stderr, "wpl: %s (%s): %s\n", ComPortName(index_), path_.c_str(),
-               szText);
+  wpl::Report("%s (%s): %s", ComPortName(index_), path_.c_str(), szText);
 }
 
 }  // namespace wpl::serial

@@ -10,6 +10,9 @@
 #include <string>
 
 #include "serial/byte_queue.h"
+#include "serial/line_identity.h"
+#include "serial/line_state.h"
+#include "serial/seam.h"
 #include "windows.h"
 
 namespace wpl::serial {
@@ -26,6 +29,8 @@ class Port {
   // Sends what the line takes at once, then releases device and lock.
   void Close();
   bool IsOpen() const { return fOpen_; }
+  // Notices a hang-up that no read has met yet.
+  LineState Line();
 
   // Applies `dcb`, reporting on stderr each setting the device did not
   // take.  While the device is away the settings are kept for its return
@@ -33,9 +38,13 @@ class Port {
   int Apply(const DCB& dcb);
   const DCB& State() const { return dcb_; }
 
-  // Delivers up to `n` received bytes; 0 when none are waiting.
+  // Delivers up to `n` received bytes; 0 when none are waiting.  The device
+  // is read at most once a turn of the message loop, so that a host that
+  // never pauses cannot keep one reader going for ever.
   size_t Read(unsigned char* p, size_t n);
-  // Sends or queues up to `n` bytes; fewer when the transmit queue is full.
+  // Sends or queues up to `n` bytes; fewer when the transmit queue is full,
+  // none while the device is lost (what is typed then is meant for the
+  // line that was, not for whatever device turns up later).
   size_t Write(const unsigned char* p, size_t n);
   int SetBreak(bool fOn);
   // Returns and clears the CE_ error bits; fills `*pStat` when given.
@@ -45,6 +54,8 @@ class Port {
 
  private:
   bool DeviceReady();
+  bool MayReadDevice(size_t n);
+  void NoticeHangUp();
   bool Reopen();
   void Vanish(int err);
   // One write of the buffers as far as the line takes them now; 0 when it
@@ -55,11 +66,14 @@ class Port {
   void WriteDirect(const unsigned char* p, size_t n, size_t* pDone);
   bool SetLine(const termios& t);
   void CloseDevice();
+  void StartLineCounters();
+  void TakeLineCounters();
   void Report(const char* pszFormat, ...) const
       __attribute__((format(printf, 2, 3)));
 
   int index_ = 0;
   std::string path_;
+  bool fAsked_ = false;  // Open was called, whatever came of it
   bool fOpen_ = false;
   int fd_ = -1;  // -1 while the device is away
   DCB dcb_{};
@@ -67,8 +81,13 @@ class Port {
   ByteQueue rx_;
   ByteQueue tx_;
   WORD errors_ = 0;
+  LineIdentity identity_;
   std::chrono::steady_clock::time_point nextReopen_{};
-  int lastReopenErr_ = 0;
+  std::string lastReopenWhy_;  // the reason last given for not reopening
+  bool fDropNoted_ = false;    // the drop of typed bytes said once a loss
+  uint64_t lastReadTurn_ = 0;
+  bool fReadThisTurn_ = false;
+  LineCounters counters_{};
 };
 
 }  // namespace wpl::serial

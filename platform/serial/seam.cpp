@@ -1,23 +1,25 @@
 #include "serial/seam.h"
 
+#include <linux/serial.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
-#include <sys/sysmacros.h>
 #include <unistd.h>
+
+#include "serial/line_identity.h"
 
 namespace wpl::serial {
 
 namespace {
 
 BreakControl pfnBreakControl = SystemBreakControl;
+LineCounterSource pfnLineCounters = SystemLineCounters;
+LoopTurns pfnLoopTurns = nullptr;
 std::chrono::milliseconds reopenInterval{1000};
 
-// Unix98 pseudo-terminal slaves have the major device numbers 136 to 143.
 bool IsPtySlave(int fd) {
   struct stat st {};
-  if (fstat(fd, &st) != 0 || !S_ISCHR(st.st_mode)) return false;
-  unsigned nMajor = major(st.st_rdev);
-  return nMajor >= 136 && nMajor <= 143;
+  return fstat(fd, &st) == 0 && S_ISCHR(st.st_mode) &&
+         IsPtySlaveDevice(st.st_rdev);
 }
 
 }  // namespace
@@ -40,6 +42,26 @@ BreakControl SetBreakControl(BreakControl pfn) {
 }
 
 BreakControl CurrentBreakControl() { return pfnBreakControl; }
+
+bool SystemLineCounters(int fd, LineCounters* p) {
+  serial_icounter_struct counts{};
+  if (ioctl(fd, TIOCGICOUNT, &counts) != 0) return false;
+  p->bufferOverruns = unsigned(counts.buf_overrun);
+  p->hardwareOverruns = unsigned(counts.overrun);
+  return true;
+}
+
+LineCounterSource SetLineCounterSource(LineCounterSource pfn) {
+  LineCounterSource previous = pfnLineCounters;
+  pfnLineCounters = pfn ? pfn : SystemLineCounters;
+  return previous;
+}
+
+LineCounterSource CurrentLineCounterSource() { return pfnLineCounters; }
+
+void SetLoopTurns(LoopTurns pfn) { pfnLoopTurns = pfn; }
+
+LoopTurns CurrentLoopTurns() { return pfnLoopTurns; }
 
 void SetReopenInterval(std::chrono::milliseconds interval) {
   reopenInterval = interval;

@@ -2,11 +2,18 @@
 // pseudo-terminal behind COM1: the host's screens drawn as they were sent,
 // the keys of the keyboard arriving as the host expects them, a break, and
 // a new speed chosen in Comm Options taken by the line.
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
 #include <termios.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <string>
+#include <thread>
 
 #include "host_session.h"
 #include "wait.h"
@@ -85,18 +92,36 @@ TEST_F(TerminalSession, KeysOfTheKeyboardSendTheirBytes) {
     const char* keys;
     std::string bytes;
   } cases[] = {
-      {"F1", "\0331"},    {"F9", "\0339"},
-      {"F10", "\0330"},   {"F11", "\033-"},
-      {"F12", "\033="},   {"Left", "\033OD"},
-      {"Up", "\033OA"},   {"Right", "\033OC"},
-      {"Down", "\033OB"}, {"BackSpace", "\033OD"},
-      {"Next", "\033OM"}, {"End", "\n"},
-      {"Delete", "\177"}, {"Insert", "\033On"},
-      {"Prior", "\026"},  {"ctrl+Prior", std::string(1, '\0')},
-      {"Return", "\r"},   {"ctrl+c", "\003"},
-      {"Tab", "\t"},      {"Escape", "\033"},
-      {"ctrl+h", ""},     {"shift+a", "A"},
+      {"F1", "\0331"},
+      {"F9", "\0339"},
+      {"F10", "\0330"},
+      {"F11", "\033-"},
+      {"F12", "\033="},
+      {"Left", "\033OD"},
+      {"Up", "\033OA"},
+      {"Right", "\033OC"},
+      {"Down", "\033OB"},
+      {"BackSpace", "\033OD"},
+      {"Next", "\033OM"},
+      {"End", "\n"},
+      {"Delete", "\177"},
+      {"Insert", "\033On"},
+      {"Prior", "\026"},
+      {"ctrl+Prior", std::string(1, '\0')},
+      {"Return", "\r"},
+      {"ctrl+c", "\003"},
+      {"Tab", "\t"},
+      {"Escape", "\033"},
+      {"ctrl+h", ""},
+      {"shift+a", "A"},
       {"z", "z"},
+      // Windows' US layout; Ctrl+@ would be NUL, a break on the line.
+      {"ctrl+bracketleft", "\033"},
+      {"ctrl+backslash", "\034"},
+      {"ctrl+bracketright", "\035"},
+      {"ctrl+shift+6", "\036"},
+      {"ctrl+shift+minus", "\037"},
+      {"ctrl+shift+2", ""},
   };
   for (const auto& c : cases) {
     ASSERT_TRUE(Keys(c.keys));
@@ -105,6 +130,9 @@ TEST_F(TerminalSession, KeysOfTheKeyboardSendTheirBytes) {
   // Typed characters go out as 7-bit bytes.
   ASSERT_TRUE(Type("\xc3\xa9"));  // é, 0xE9 in the Windows character set
   EXPECT_EQ(Received(1), "i");
+  // The euro sign and curly quotes were not in the Windows 2 set: nothing.
+  ASSERT_TRUE(Type("\xe2\x82\xac\xe2\x80\x9cz"));
+  EXPECT_EQ(Received(1), "z");
 }
 
 TEST_F(TerminalSession, CommOptionsSpeedIsTakenByTheLineAndAllClosesFromMenus) {
@@ -159,6 +187,54 @@ TEST_F(TerminalSession, CommOptionsSpeedIsTakenByTheLineAndAllClosesFromMenus) {
   ASSERT_TRUE(WaitUntilActive(hwndMain));
   ASSERT_TRUE(ChooseMenu("alt+c", "x"));
   EXPECT_TRUE(ExitsWithZero());
+}
+
+// Sanitizers slow every step and scan for leaks at the exit; there the
+// bound only has to tell a freeze (a flood once held SIGTERM for 55 s)
+// from a slow run on a busy machine.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr int kEndMs = 5000;
+#else
+constexpr int kEndMs = 1000;
+#endif
+
+// The smallest flooding host: a screen clear again and again, as fast as
+// the line takes it.  The program stays a program: the probe, the keys and
+// the session's end all get through, the last within a second.
+TEST_F(TerminalSession, AHostThatNeverPausesLeavesTheProgramResponsive) {
+  EXPECT_EQ(Session().X().WindowTitle(Session().Program().Pid()),
+            "Orvane Test Application");
+  std::atomic<bool> fStop{false};
+  std::thread flood([&] {
+    const std::string clears = [] {
+      std::string s;
+      while (s.size() < 4096) s += "\033[2J";
+      return s;
+    }();
+    while (!fStop) {
+      pollfd pfd{Host().Master(), POLLOUT, 0};
+      if (poll(&pfd, 1, 50) > 0 && (pfd.revents & POLLOUT))
+        if (write(Host().Master(), clears.data(), clears.size()) < 0 &&
+            errno != EAGAIN)
+          return;
+    }
+  });
+  std::this_thread::sleep_for(std::chrono::seconds(1));
+
+  auto before = std::chrono::steady_clock::now();
+  EXPECT_TRUE(Session().Tree()) << "the probe got no answer";
+  EXPECT_TRUE(Type("k"));
+  EXPECT_EQ(Received(1), "k");
+  auto took = std::chrono::steady_clock::now() - before;
+  EXPECT_LT(took, std::chrono::seconds(5));
+
+  Session().Program().Signal(SIGTERM);
+  std::optional<int> status = Session().WaitExit(kEndMs);
+  fStop = true;
+  flood.join();
+  ASSERT_TRUE(status) << "SIGTERM not honoured within " << kEndMs << " ms";
+  EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0)
+      << "status " << *status;
 }
 
 }  // namespace

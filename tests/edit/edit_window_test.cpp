@@ -92,28 +92,30 @@ struct Fixture {
 void WithEdit(DWORD style, int cx, int cy,
               const std::function<void(Fixture&)>& body) {
   notes.clear();
-  auto result = zovtest::RunHeadless(wpl::headless::MessageLoop, [&](Driver& d) {
-    WNDCLASS wc{};
-    wc.lpfnWndProc = ParentProc;
-    wc.hInstance = 1;
-    wc.hbrBackground = GetStockObject(WHITE_BRUSH);
-    wc.lpszClassName = "EditTestParent";
-    ASSERT_TRUE(RegisterClass(&wc));
-    HWND hwndParent =
-        CreateWindow("EditTestParent", "Edit test", WS_OVERLAPPEDWINDOW, 20, 20,
-                     cx + 60, cy + 100, 0, 0, 1, nullptr);
-    ShowWindow(hwndParent, SW_SHOWNORMAL);
-    HWND hwndEdit = CreateWindow("edit", "", WS_CHILD | WS_VISIBLE | style, 10,
-                                 10, cx, cy, hwndParent, kEditId, 1, nullptr);
-    ASSERT_NE(hwndEdit, 0);
-    SetFocus(hwndEdit);
-    d.Settle();
-    notes.clear();
-    Fixture f{d, hwndParent, hwndEdit};
-    body(f);
-    DestroyWindow(hwndParent);
-    d.Settle();
-  });
+  auto result =
+      zovtest::RunHeadless(wpl::headless::MessageLoop, [&](Driver& d) {
+        WNDCLASS wc{};
+        wc.lpfnWndProc = ParentProc;
+        wc.hInstance = 1;
+        wc.hbrBackground = GetStockObject(WHITE_BRUSH);
+        wc.lpszClassName = "EditTestParent";
+        ASSERT_TRUE(RegisterClass(&wc));
+        HWND hwndParent =
+            CreateWindow("EditTestParent", "Edit test", WS_OVERLAPPEDWINDOW, 20,
+                         20, cx + 60, cy + 100, 0, 0, 1, nullptr);
+        ShowWindow(hwndParent, SW_SHOWNORMAL);
+        HWND hwndEdit =
+            CreateWindow("edit", "", WS_CHILD | WS_VISIBLE | style, 10, 10, cx,
+                         cy, hwndParent, kEditId, 1, nullptr);
+        ASSERT_NE(hwndEdit, 0);
+        SetFocus(hwndEdit);
+        d.Settle();
+        notes.clear();
+        Fixture f{d, hwndParent, hwndEdit};
+        body(f);
+        DestroyWindow(hwndParent);
+        d.Settle();
+      });
   EXPECT_EQ(result.outcome, wpl::headless::Outcome::Returned)
       << result.openWindows;
 }

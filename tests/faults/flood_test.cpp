@@ -84,10 +84,10 @@ TEST(Flood, FourMebibytesReachTheScreenInOrder) {
     Flood flood;
     ExpectedScreen expected;
     size_t cbSent = 0;
-    int nTicks = 0;
     std::string chunk;
     while (cbSent < kTotal) {
-      // As much as the line takes before the next tick.
+      // As much as the line takes, then the ticks that take it.
+      size_t cbBurst = 0;
       for (;;) {
         if (chunk.empty())
           while (chunk.size() < 4096 && cbSent + chunk.size() < kTotal)
@@ -96,11 +96,11 @@ TEST(Flood, FourMebibytesReachTheScreenInOrder) {
         size_t n = run.host.Send(chunk);
         for (size_t i = 0; i < n; i++) expected.Take(chunk[i]);
         cbSent += n;
+        cbBurst += n;
         chunk.erase(0, n);
         if (!chunk.empty()) break;
       }
-      Tick(d);
-      nTicks++;
+      TickThrough(d, cbBurst);
       ASSERT_EQ(nRow, expected.row) << "after " << cbSent << " bytes";
       ASSERT_EQ(nCol, expected.col) << "after " << cbSent << " bytes";
       for (int iRow = 0; iRow < SCREEN_ROWS; iRow++)
@@ -109,8 +109,6 @@ TEST(Flood, FourMebibytesReachTheScreenInOrder) {
             << "row " << iRow << " after " << cbSent << " bytes";
     }
     ExpectScreenSound("after the flood");
-    // The line took it in bursts, far more than a tick's worth of queue.
-    EXPECT_LT(nTicks, int(kTotal / 2048));
   });
 }
 

@@ -113,8 +113,9 @@ TEST(HostileHost, ParameterFloodsAndHugeNumbersStayOnTheScreen) {
     for (const auto& c : aCases) {
       std::string bytes = "\033[2J" + c.bytes;
       for (size_t i = 0; i < bytes.size();) {
-        i += run.host.Send(std::string_view(bytes).substr(i));
-        Tick(d);
+        size_t n = run.host.Send(std::string_view(bytes).substr(i));
+        TickThrough(d, n);
+        i += n;
       }
       ASSERT_NO_FATAL_FAILURE(ExpectScreenSound(c.pszName));
       if (c.row >= 0) {

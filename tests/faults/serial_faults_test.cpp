@@ -52,11 +52,14 @@ TEST(SerialFaults, APulledDeviceLeavesTheTerminalUsableAndComesBack) {
     line->Host().Send("\033[1;1Hbefore");
     Tick(d);
     ASSERT_EQ(ScreenRow(0).substr(0, 6), "before");
+    // The host window says how the line is, for a user without stderr.
+    EXPECT_EQ(d.HostTitle(), "Orvane Test Application");
 
     line->Unplug();
     Tick(d);
     char ch;
     EXPECT_EQ(ReadComm(nCid, &ch, 1), 0);
+    EXPECT_EQ(d.HostTitle(), "Orvane Test Application - COM1 lost");
 
     // Nothing spins while the device is away.
     double cpuBefore = CpuSeconds();
@@ -85,9 +88,29 @@ TEST(SerialFaults, APulledDeviceLeavesTheTerminalUsableAndComesBack) {
     line->Host().Send("\033[2;1Hafter");
     Tick(d);
     EXPECT_EQ(ScreenRow(1).substr(0, 5), "after");
+    EXPECT_EQ(d.HostTitle(), "Orvane Test Application");
     d.Type("back");
-    // What the program accepted while the device was away goes out first.
-    EXPECT_EQ(line->Host().Receive(8), "awayback");
+    // What was typed while the device was away was meant for the line that
+    // was, not for whatever turned up later: it is gone.
+    EXPECT_EQ(line->Host().Receive(8, std::chrono::milliseconds(500)), "back");
+  });
+}
+
+// Nothing reads the line without a terminal window, yet the host window's
+// title shows within a second that it went.
+TEST(SerialFaults, ALostLineShowsInTheTitleWithoutATerminalWindow) {
+  ProgramRun run(ListOf(2));
+  std::string path = run.dir.Path() + "/ttyUSB0";
+  std::optional<ReplugLine> line;
+  run.prepare = [&] {
+    line.emplace(path);
+    setenv("WPL_COM1", path.c_str(), 1);
+  };
+  run.Start([&](Driver& d) {
+    EXPECT_EQ(d.HostTitle(), "Orvane Test Application");
+    line->Unplug();
+    d.AdvanceClock(1000);
+    EXPECT_EQ(d.HostTitle(), "Orvane Test Application - COM1 lost");
   });
 }
 
@@ -193,6 +216,7 @@ void ExpectRunsWithoutThePort(Driver& d, int nCode, ProgramHost& host) {
   EXPECT_EQ(box->icon, "#32515");
   d.Key(VK_RETURN, '\r');
   EXPECT_FALSE(TopMessageBox(d));
+  EXPECT_EQ(d.HostTitle(), "Orvane Test Application - no line");
   EXPECT_EQ(nCid, nCode);
   EXPECT_EQ(nEntries, 2);
   HWND hTerm = OpenTerminal(d);

@@ -137,6 +137,11 @@ HWND OpenTerminal(Driver& d) {
 
 void Tick(Driver& d) { d.AdvanceClock(100); }
 
+void TickThrough(Driver& d, size_t cb) {
+  constexpr size_t kReceiveQueue = 1024;
+  for (size_t n = 0; n <= cb / kReceiveQueue; n++) Tick(d);
+}
+
 std::string ScreenRow(int i) { return std::string(achScreen[i], SCREEN_COLS); }
 
 int BlackInClient(Driver& d, HWND hwnd, const RECT& rcClient) {

@@ -84,6 +84,9 @@ std::vector<HWND> Viewers(Driver& d);
 HWND OpenTerminal(Driver& d);
 // One tick of the terminal's timer.
 void Tick(Driver& d);
+// As many ticks as take `cb` bytes the host has sent: each tick takes at
+// most what the program's receive queue (1024 bytes) holds.
+void TickThrough(Driver& d, size_t cb);
 // Row i of the terminal's screen, its 80 characters.
 std::string ScreenRow(int i);
 // Dark pixels of the cell at (row, col) of the terminal's client area.

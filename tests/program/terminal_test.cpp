@@ -138,7 +138,7 @@ TEST(Terminal, EveryKeyOfTheTableSendsItsBytes) {
   };
   ProgramRun run(ListOf(2));
   run.Start([&](Driver& d) {
-    OpenTerminal(d);
+    HWND hTerm = OpenTerminal(d);
     for (const auto& key : aKeys) {
       d.Key(key.vk);
       EXPECT_EQ(run.host.Received(), key.bytes) << "key " << key.vk;
@@ -148,9 +148,23 @@ TEST(Terminal, EveryKeyOfTheTableSendsItsBytes) {
     EXPECT_EQ(run.host.Received(), "\033OD");
     d.Type("hi\r");
     EXPECT_EQ(run.host.Received(), "hi\r");
-    // The high bit of a typed character is cleared.
-    d.Key('E', 0xE9);
-    EXPECT_EQ(run.host.Received(), "i");
+    // The high bit of a typed character is cleared, but characters the
+    // Windows 2 set did not have, and NUL, are dropped: cut to 7 bits they
+    // would go out as a break, Ctrl+C or LF.
+    const struct {
+      BYTE ch;
+      std::string bytes;
+    } aTyped[] = {
+        {0xE9, "i"},    {0xA0, " "},    {0xFF, "\177"}, {0x80, ""},  // euro
+        {0x83, ""},     {0x8A, ""},     {0x93, ""},     {0x9F, ""},
+        {0x1E, "\036"}, {0x1F, "\037"},
+    };
+    for (const auto& typed : aTyped) {
+      d.Key('E', typed.ch);
+      EXPECT_EQ(run.host.Received(), typed.bytes) << int(typed.ch);
+    }
+    SendMessage(hTerm, WM_CHAR, 0, 0);
+    EXPECT_EQ(run.host.Received(), "") << "NUL";
     // Ctrl+H types 8, which is ignored, and H is not in the table.
     d.KeyWith(VK_CONTROL, 'H', 8);
     EXPECT_EQ(run.host.Received(), "");

@@ -20,6 +20,7 @@
 
 #include "cpu_time.h"
 #include "pty_host.h"
+#include "serial/line_state.h"
 #include "serial/seam.h"
 #include "windows.h"
 
@@ -196,14 +197,40 @@ TEST_F(SerialPort, HostGoneReadsNothingWithoutSpinning) {
   int nDelivered = 0;
   for (int i = 0; i < 10000; ++i) nDelivered += ReadComm(0, &c, 1);
   double used = CpuSeconds() - before;
-  EXPECT_EQ(WriteComm(0, "x", 1), 1);
+  EXPECT_EQ(WriteComm(0, "x", 1), 0);
+  EXPECT_EQ(WriteComm(0, "y", 1), 0);
   std::string err = testing::internal::GetCapturedStderr();
 
   EXPECT_EQ(nDelivered, 0);
+  const std::string dropped = "typed while the line is lost is dropped";
+  EXPECT_NE(err.find(dropped), std::string::npos) << err;
+  EXPECT_EQ(err.find(dropped), err.rfind(dropped)) << err;
   EXPECT_LT(used, 0.1) << "10,000 reads of a hung-up line took " << used
                        << " s of processor time";
   EXPECT_NE(err.find("device lost"), std::string::npos) << err;
   EXPECT_EQ(err.find("device lost"), err.rfind("device lost")) << err;
+}
+
+// Nothing reads the line (no terminal window): its state still shows the
+// hang-up, and what the queue held is kept for the reader.
+TEST_F(SerialPort, HangUpNobodyReadIsSeenAndTheQueueIsKept) {
+  ASSERT_EQ(OpenComm("COM1", 1024, 1024), 0);
+  EXPECT_EQ(wpl::serial::PortLineState(0), wpl::serial::LineState::kOpen);
+  ASSERT_EQ(host_.Send("abc"), 3u);
+  ASSERT_TRUE(host_.WaitSlaveInput(3));
+  char c = 0;
+  ASSERT_EQ(ReadComm(0, &c, 1), 1);
+  EXPECT_EQ(c, 'a');
+  host_.CloseMaster();
+  testing::internal::CaptureStderr();
+  wpl::serial::LineState state = wpl::serial::LineState::kOpen;
+  for (int i = 0; i < 3 && state == wpl::serial::LineState::kOpen; ++i)
+    state = wpl::serial::PortLineState(0);
+  std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(state, wpl::serial::LineState::kLost);
+  EXPECT_NE(err.find("device lost"), std::string::npos) << err;
+  EXPECT_EQ(ReadComm1(host_, 0, 2, 500ms), "bc");
+  EXPECT_EQ(ReadComm(0, &c, 1), 0);
 }
 
 TEST_F(SerialPort, SecondOpenerIsRefusedUntilClosed) {
@@ -225,6 +252,8 @@ TEST_F(SerialPort, SecondOpenerIsRefusedUntilClosed) {
   EXPECT_EQ(OpenComm("COM1", 1024, 1024), IE_OPEN);
   err = testing::internal::GetCapturedStderr();
   EXPECT_NE(err.find("in use by another program"), std::string::npos) << err;
+  EXPECT_EQ(err.find("Resource temporarily unavailable"), std::string::npos)
+      << err;
 
   flock(host_.Observer(), LOCK_UN);
   EXPECT_EQ(OpenComm("COM1", 1024, 1024), 0);
@@ -366,7 +395,8 @@ TEST_F(SerialPort, VanishedDeviceIsReopenedWithTheLastSettings) {
   host_.CloseObserver();
   char c = 0;
   EXPECT_EQ(ReadComm(0, &c, 1), 0);
-  EXPECT_EQ(WriteComm(0, "queued", 6), 6);  // kept for the device's return
+  // Not kept for the device's return: it was typed for the line that was.
+  EXPECT_EQ(WriteComm(0, "lost", 4), 0);
 
   // The adapter comes back under the same name.
   PtyHost again;
@@ -375,7 +405,8 @@ TEST_F(SerialPort, VanishedDeviceIsReopenedWithTheLastSettings) {
   std::filesystem::rename(fresh, link);
 
   EXPECT_EQ(ReadComm(0, &c, 1), 0);
-  EXPECT_EQ(again.Receive(6), "queued");
+  ASSERT_EQ(WriteComm(0, "now", 3), 3);
+  EXPECT_EQ(again.Receive(3), "now");
   termios t{};
   ASSERT_EQ(tcgetattr(again.Observer(), &t), 0);
   EXPECT_EQ(cfgetospeed(&t), B2400);
@@ -456,16 +487,17 @@ TEST_P(SerialOpenFailure, ReturnsItsNumber) {
 
 INSTANTIATE_TEST_SUITE_P(
     Reasons, SerialOpenFailure,
-    testing::Values(
-        OpenFailure{"missing", "COM1", IE_HARDWARE,
-                    "No such file or directory"},
-        OpenFailure{"not a terminal", "COM1", IE_HARDWARE,
-                    "not a serial device"},
-        OpenFailure{"directory", "COM1", IE_HARDWARE, "Is a directory"},
-        OpenFailure{"no permission", "COM1", IE_NOPEN, "Permission denied"},
-        OpenFailure{"bad name", "LPT1", IE_BADID, nullptr},
-        OpenFailure{"bad number", "COM3", IE_BADID, nullptr},
-        OpenFailure{"empty name", "", IE_BADID, nullptr}),
+    testing::Values(OpenFailure{"missing", "COM1", IE_HARDWARE,
+                                "no such device"},
+                    OpenFailure{"not a terminal", "COM1", IE_HARDWARE,
+                                "not a serial device"},
+                    OpenFailure{"directory", "COM1", IE_HARDWARE,
+                                "a folder, not a serial device"},
+                    OpenFailure{"no permission", "COM1", IE_NOPEN,
+                                "no permission to use it"},
+                    OpenFailure{"bad name", "LPT1", IE_BADID, nullptr},
+                    OpenFailure{"bad number", "COM3", IE_BADID, nullptr},
+                    OpenFailure{"empty name", "", IE_BADID, nullptr}),
     [](const testing::TestParamInfo<OpenFailure>& info) {
       std::string name = info.param.pszCase;
       for (char& ch : name)

@@ -21,6 +21,7 @@ class RecordingBackend : public wpl::DisplayBackend {
     return false;
   }
   void Wake() override {}
+  void SetTitle(const std::string&) override {}
   std::vector<RECT> presented;
 };
 

@@ -133,6 +133,9 @@ class Driver {
   // Top-level windows, topmost first.
   std::vector<HWND> TopLevelWindows() const;
 
+  // The title the host window would have.
+  std::string HostTitle() const;
+
   // The screen, composed up to date.
   COLORREF ScreenPixel(int x, int y);
   // Pixels of colour cr inside rcScreen.

@@ -7,11 +7,13 @@
 #include <memory>
 
 #include "screen/compositor.h"
+#include "serial/seam.h"
 #include "user/controls/scrollbar_internal.h"
 #include "user/core/builtin_classes.h"
 #include "user/core/caret.h"
 #include "user/core/desktop_state.h"
 #include "user/core/focus.h"
+#include "user/core/host_title.h"
 #include "user/core/input.h"
 #include "user/core/message_queue.h"
 #include "user/core/movesize.h"
@@ -99,6 +101,10 @@ void OpenDesktop(DisplayBackend& b) {
   if (backend) CloseDesktop();
   backend = &b;
   fEndRequested = false;
+  // A host that never pauses must not keep one reader of the port going
+  // past the loop's next turn.
+  serial::SetLoopTurns(LoopTurns);
+  ResetHostTitle();
   State().beeps = 0;
   compositor = std::make_unique<Compositor>(b.Width(), b.Height());
   Wnd* d = NewWnd();
@@ -117,6 +123,7 @@ void OpenDesktop(DisplayBackend& b) {
 }
 
 void CloseDesktop() {
+  serial::SetLoopTurns(nullptr);
   ForgetEverything();
   compositor.reset();
   backend = nullptr;
@@ -145,6 +152,7 @@ void RunEndSessionIfRequested() {
 
 void ComposeScreen() {
   if (!compositor) return;
+  UpdateHostTitle();
   for (HWND h : AllWindows()) {
     Wnd* w = GetWnd(h);
     if (w && w->fNcDirty && IsShown(*w)) DrawNonClient(*w);

@@ -1,9 +1,9 @@
 // LoadIcon and DrawIcon: icons of the program's resources and the system
 // icons, in a handle table.
-#include <cstdio>
 #include <map>
 #include <string>
 
+#include "report/report.h"
 #include "res/resources.h"
 #include "user/core/icon_image.h"
 #include "user/core/icon_system.h"
@@ -74,8 +74,7 @@ HICON LoadProgramIcon(LPCSTR name) {
       return h;
     }
   }
-  std::fprintf(stderr, "wpl: icon %s is refused: %s\n", key.c_str(),
-               error.c_str());
+  wpl::Report("icon %s is refused: %s", key.c_str(), error.c_str());
   return 0;
 }
 

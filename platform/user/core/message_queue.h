@@ -33,6 +33,10 @@ bool TakeFirst(std::deque<MSG>& queue, const MsgFilter& filter, bool fRemove,
 // The backend's clock.
 uint64_t Now();
 
+// How many times the message loop has looked for the next message; the
+// serial ports read their devices at most once each time.
+uint64_t LoopTurns();
+
 // Removes every posted message for hwnd.
 void PurgePostedFor(HWND hwnd);
 

@@ -8,6 +8,7 @@
 #include "user/core/caret.h"
 #include "user/core/desktop.h"
 #include "user/core/desktop_state.h"
+#include "user/core/host_title.h"
 #include "user/core/input.h"
 #include "user/core/message_queue.h"
 #include "user/core/paint.h"
@@ -28,6 +29,7 @@ struct QueueState {
   bool fQuit = false;
   int quitCode = 0;
   DWORD lastMessageTime = 0;
+  uint64_t loopTurns = 0;
 };
 QueueState& State() { return DesktopPart<QueueState>(); }
 
@@ -60,6 +62,7 @@ bool Stamped(MSG* pMsg) {
 
 bool NextMessage(MSG* pMsg, const MsgFilter& filter, bool fRemove, bool fWait) {
   for (;;) {
+    ++State().loopTurns;
     PumpDisplay();
     RunEndSessionIfRequested();
     if (TakeFirst(State().posted, filter, fRemove, pMsg)) return true;
@@ -78,8 +81,9 @@ bool NextMessage(MSG* pMsg, const MsgFilter& filter, bool fRemove, bool fWait) {
     ComposeScreen();
     if (!fWait) return false;
     InputEvent ev;
-    const std::optional<uint64_t> deadline =
-        Earliest(Earliest(NextTimerDue(), NextCaretBlink()), NextPasteDue());
+    const std::optional<uint64_t> deadline = Earliest(
+        Earliest(Earliest(NextTimerDue(), NextCaretBlink()), NextPasteDue()),
+        NextLineLook());
     if (Backend().WaitEvent(&ev, deadline)) {
       Accept(ev);
     }
@@ -100,6 +104,8 @@ bool TakeFirst(std::deque<MSG>& queue, const MsgFilter& filter, bool fRemove,
 }
 
 uint64_t Now() { return DesktopOpen() ? Backend().Now() : 0; }
+
+uint64_t LoopTurns() { return State().loopTurns; }
 
 void PurgePostedFor(HWND hwnd) {
   std::erase_if(State().posted, [&](const MSG& m) { return m.hwnd == hwnd; });

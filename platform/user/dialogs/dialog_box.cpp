@@ -1,9 +1,9 @@
 // DialogBox: a modal dialog from a DIALOG template of the program's
 // resources.
-#include <cstdio>
 #include <string>
 
 #include "res/resources.h"
+#include "report/report.h"
 #include "user/dialogs/dialog_manager.h"
 #include "user/dialogs/dialog_template.h"
 
@@ -54,15 +54,16 @@ int DialogBox(HANDLE hInstance, LPCSTR lpTemplateName, HWND hWndParent,
   using namespace wpl::dlg;
   auto data = wpl::res::Find(RT_DIALOG, lpTemplateName);
   if (!data) {
-    fprintf(stderr, "DialogBox: the program has no dialog %s\n",
-            wpl::res::NameForMessages(lpTemplateName).c_str());
+    wpl::Report("the program has no dialog %s",
+                wpl::res::NameForMessages(lpTemplateName).c_str());
     return -1;
   }
   DialogTemplate t;
   std::string error;
   if (!ParseDialogTemplate(*data, &t, &error)) {
-    fprintf(stderr, "DialogBox: dialog %s: %s\n",
-            wpl::res::NameForMessages(lpTemplateName).c_str(), error.c_str());
+    wpl::Report("dialog %s is refused: %s",
+                wpl::res::NameForMessages(lpTemplateName).c_str(),
+                error.c_str());
     return -1;
   }
   return RunModalDialog(hInstance, LayoutOf(hInstance, t, hWndParent),

@@ -1,9 +1,9 @@
 // Makes a dialog window and its controls from a layout in pixels.
 #include <strings.h>
 
-#include <cstdio>
 #include <memory>
 
+#include "report/report.h"
 #include "user/dialogs/dialog_manager.h"
 
 namespace wpl::dlg {
@@ -90,8 +90,8 @@ HWND CreateDialogWindow(HANDLE hInstance, const DialogLayout& layout,
           c.rc.left, c.rc.top, c.rc.right - c.rc.left, c.rc.bottom - c.rc.top,
           hDlg, static_cast<HMENU>(c.id), hInstance, nullptr);
       if (!hwnd) {
-        fprintf(stderr, "dialog \"%s\": cannot create a control of class %s\n",
-                layout.caption.c_str(), c.className.c_str());
+        wpl::Report("dialog \"%s\": cannot create a control of class %s",
+                    layout.caption.c_str(), c.className.c_str());
         DestroyWindow(hDlg);
         return 0;
       }

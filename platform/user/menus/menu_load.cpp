@@ -1,8 +1,8 @@
 // LoadMenu: a menu built from a MENU resource of the program.
-#include <cstdio>
 #include <string>
 
 #include "res/resources.h"
+#include "report/report.h"
 #include "user/menus/menu_table.h"
 #include "user/menus/menu_template.h"
 #include "windows.h"
@@ -39,8 +39,8 @@ HMENU LoadMenu(HANDLE /*hInstance*/, LPCSTR lpMenuName) {
   std::vector<wpl::menu::TemplateItem> items;
   std::string error;
   if (!wpl::menu::ParseMenuTemplate(*data, &items, &error)) {
-    std::fprintf(stderr, "wpl: menu %s is refused: %s\n",
-                 wpl::res::NameForMessages(lpMenuName).c_str(), error.c_str());
+    wpl::Report("menu %s is refused: %s",
+                wpl::res::NameForMessages(lpMenuName).c_str(), error.c_str());
     return 0;
   }
   return Build(items);

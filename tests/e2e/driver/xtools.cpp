@@ -207,4 +207,34 @@ bool XTools::RequestClose(pid_t pid) {
   return sent;
 }
 
+std::string XTools::WindowTitle(pid_t pid) {
+  Display* dpy = XOpenDisplay(display_.c_str());
+  if (!dpy) return {};
+  const Atom netWmName = XInternAtom(dpy, "_NET_WM_NAME", False);
+  const Atom utf8 = XInternAtom(dpy, "UTF8_STRING", False);
+  Window root, parent;
+  Window* children = nullptr;
+  unsigned count = 0;
+  std::string title;
+  if (XQueryTree(dpy, DefaultRootWindow(dpy), &root, &parent, &children,
+                 &count)) {
+    for (unsigned i = 0; i < count && title.empty(); ++i) {
+      if (WindowPid(dpy, children[i]) != pid) continue;
+      Atom type;
+      int format;
+      unsigned long n, after;
+      unsigned char* data = nullptr;
+      if (XGetWindowProperty(dpy, children[i], netWmName, 0, 1024, False, utf8,
+                             &type, &format, &n, &after, &data) == Success &&
+          data && format == 8) {
+        title.assign(reinterpret_cast<char*>(data), n);
+      }
+      if (data) XFree(data);
+    }
+    if (children) XFree(children);
+  }
+  XCloseDisplay(dpy);
+  return title;
+}
+
 }  // namespace e2e

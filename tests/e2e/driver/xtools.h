@@ -47,6 +47,9 @@ class XTools {
   // manager does when the user clicks a window's close button (the
   // WM_DELETE_WINDOW protocol); false when no such window takes it.
   bool RequestClose(pid_t pid);
+  // The title (_NET_WM_NAME, UTF-8) of the first top-level window of
+  // process pid; empty when there is none.
+  std::string WindowTitle(pid_t pid);
 
  private:
   bool RunTool(const std::vector<std::string>& argv);

@@ -1,0 +1,75 @@
+#include "user/core/host_title.h"
+
+#include "serial/line_state.h"
+#include "user/core/desktop.h"
+#include "user/core/message_queue.h"
+#include "user/core/wnd.h"
+
+namespace wpl::user {
+
+namespace {
+
+constexpr uint64_t kLineLookMs = 1000;
+
+HWND hwndMain = 0;
+std::string lastTitle;
+uint64_t lastLook = 0;
+
+bool IsMainCandidate(const Wnd* w) {
+  return w && !w->IsChild() && w->hwndOwner == 0 && !w->fDestroying;
+}
+
+// Handles grow with each window made, so the lowest one left is the oldest.
+HWND MainWindow() {
+  if (IsMainCandidate(GetWnd(hwndMain))) return hwndMain;
+  hwndMain = 0;
+  const Wnd* desktop = GetWnd(DesktopHwnd());
+  if (!desktop) return 0;
+  for (HWND h : desktop->children) {
+    if (IsMainCandidate(GetWnd(h)) && (hwndMain == 0 || h < hwndMain))
+      hwndMain = h;
+  }
+  return hwndMain;
+}
+
+const char* LineWord() {
+  switch (serial::PortLineState(0)) {
+    case serial::LineState::kNone:
+      return "no line";
+    case serial::LineState::kLost:
+      return "COM1 lost";
+    default:
+      return nullptr;
+  }
+}
+
+}  // namespace
+
+std::string HostTitle() {
+  const Wnd* w = GetWnd(MainWindow());
+  if (!w) return {};
+  std::string title = w->text;
+  if (const char* pszWord = LineWord()) title += std::string(" - ") + pszWord;
+  return title;
+}
+
+void UpdateHostTitle() {
+  lastLook = Now();
+  std::string title = HostTitle();
+  if (title.empty() || title == lastTitle) return;
+  lastTitle = title;
+  Backend().SetTitle(title);
+}
+
+std::optional<uint64_t> NextLineLook() {
+  if (serial::PortLineState(0) != serial::LineState::kOpen) return std::nullopt;
+  return lastLook + kLineLookMs;
+}
+
+void ResetHostTitle() {
+  hwndMain = 0;
+  lastTitle.clear();
+  lastLook = 0;
+}
+
+}  // namespace wpl::user

@@ -1,0 +1,24 @@
+// The host window's title: the program's main window title and, while COM1
+// is lost or could not be opened, a short word for the line's state, so that
+// a user without a terminal on stderr still sees it.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace wpl::user {
+
+// The title for the present state; empty while the program has no main
+// window.  The main window is the first top-level window without an owner
+// that the program made and that still exists.
+std::string HostTitle();
+// Gives the backend the title when it has changed.
+void UpdateHostTitle();
+// While COM1 is open, when the loop should wake to look at the line again
+// (once a second), so that a line nothing reads is still seen to go.
+std::optional<uint64_t> NextLineLook();
+// Forgets the main window and the title last given (a new desktop).
+void ResetHostTitle();
+
+}  // namespace wpl::user
