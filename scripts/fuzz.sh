@@ -51,7 +51,7 @@ done
 [[ $fresh -eq 1 ]] && rm -rf "$build"
 if [[ ! -f "$build/CMakeCache.txt" ]]; then
   CC=clang CXX=clang++ cmake -S "$root" -B "$build" -G Ninja \
-    -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZOV_FUZZ=ON -DZOV_BENCHMARKS=OFF
+    -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZOV_FUZZ=ON -DZOV_TESTS=ON -DZOV_BENCHMARKS=OFF
 fi
 cmake --build "$build" --target "${targets[@]/%/_fuzz}"
 

@@ -17,7 +17,7 @@ if [[ "${1:-}" == "--fresh" ]]; then
 fi
 if [[ ! -f "$build/CMakeCache.txt" ]]; then
   cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DZOV_SANITIZE=ON -DZOV_BENCHMARKS=OFF
+    -DZOV_SANITIZE=ON -DZOV_TESTS=ON -DZOV_BENCHMARKS=OFF
 fi
 cmake --build "$build"
 # A report must fail the test, never be recovered from.

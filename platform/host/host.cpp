@@ -2,13 +2,17 @@
 // session-ending signals and the program's resources around one WinMain.
 #include "wpl/host.h"
 
+#include <algorithm>
 #include <csignal>
 #include <cstdlib>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
+#include "host/command_line.h"
 #include "host/probe.h"
 #include "host/settings.h"
 #include "report/report.h"
@@ -34,15 +38,6 @@ std::string ProgramName(int argc, char** argv) {
   return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-std::string CommandLine(int argc, char** argv) {
-  std::string line;
-  for (int i = 1; i < argc; ++i) {
-    if (i > 1) line += ' ';
-    line += argv[i];
-  }
-  return line;
-}
-
 // Everything a run holds besides the desktop, freed in the right order
 // whether WinMain returns or the session ends inside a wait.
 class Run {
@@ -52,6 +47,17 @@ class Run {
 
   void Report(const std::string& message) const {
     wpl::Report("%s", message.c_str());
+  }
+
+  // A headless screen without a probe could never be seen or answered.
+  bool CheckSomeoneCanSee(const Settings& settings) const {
+    if (settings.display != DisplayKind::Headless ||
+        !settings.probePath.empty())
+      return true;
+    Report(
+        "WPL_DISPLAY=headless needs WPL_PROBE: without it nothing could see "
+        "or answer the program");
+    return false;
   }
 
   bool OpenDisplay(const Settings& settings) {
@@ -77,14 +83,15 @@ class Run {
     return true;
   }
 
-  void OpenProbe(const std::string& path) {
+  bool OpenProbe(const std::string& path) {
     std::string error;
     probeServer_ = ProbeServer::Open(path, *display_, describe_, &error);
     if (!probeServer_) {
       Report(error);
-      return;
+      return false;
     }
     probed_ = std::make_unique<ProbedBackend>(*display_, *probeServer_);
+    return true;
   }
 
   // The program's first icon on the host window, where there is one.
@@ -149,14 +156,26 @@ class Run {
 
 int RunProgram(int argc, char** argv, WinMainProc pfnWinMain,
                ResourceBlob resources) {
-  Run run(ProgramName(argc, argv));
+  std::string name = ProgramName(argc, argv);
+  std::span<const char* const> args(argv + std::min(argc, 1),
+                                    static_cast<size_t>(std::max(argc - 1, 0)));
+  if (std::optional<CommandLineAnswer> answer = AnswerCommandLine(name, args)) {
+    std::fputs(answer->out.c_str(), stdout);
+    std::fputs(answer->err.c_str(), stderr);
+    return answer->exitCode;
+  }
+
+  Run run(name);
   std::vector<std::string> problems;
   Settings settings = ReadSettings(environ, &problems);
   for (const std::string& problem : problems) run.Report(problem);
 
-  if (!run.OpenDisplay(settings)) return 1;
+  if (!run.CheckSomeoneCanSee(settings) || !run.OpenDisplay(settings)) return 1;
   if (resources.size > 0) res::SetProgramResources(resources);
-  if (!settings.probePath.empty()) run.OpenProbe(settings.probePath);
+  // The probe is all a headless screen has.
+  if (!settings.probePath.empty() && !run.OpenProbe(settings.probePath) &&
+      settings.display == DisplayKind::Headless)
+    return 1;
 
   user::OpenDesktop(run.DesktopBackend());
   run.ShowProgramIcon();
@@ -168,9 +187,10 @@ int RunProgram(int argc, char** argv, WinMainProc pfnWinMain,
   });
   run.CatchSessionSignals();
 
-  std::string commandLine = CommandLine(argc, argv);
-  int exitCode =
-      user::RunWinMain(pfnWinMain, commandLine.data(), SW_SHOWNORMAL);
+  // The platform answered every argument: the program's command line is
+  // empty.
+  char commandLine[] = "";
+  int exitCode = user::RunWinMain(pfnWinMain, commandLine, SW_SHOWNORMAL);
   run.RestoreSignals();
   user::CloseDesktop();
   return exitCode;

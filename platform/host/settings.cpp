@@ -3,7 +3,6 @@
 #include <sys/un.h>
 
 #include <algorithm>
-#include <array>
 #include <charconv>
 #include <string_view>
 
@@ -11,9 +10,20 @@ namespace wpl {
 namespace {
 
 constexpr std::string_view kPrefix = "WPL_";
-constexpr std::array<std::string_view, 7> kKnownNames = {
-    "WPL_DISPLAY", "WPL_SCREEN", "WPL_SCALE", "WPL_FONT",
-    "WPL_COM1",    "WPL_COM2",   "WPL_PROBE"};
+constexpr SettingInfo kSettings[] = {
+    {"WPL_DISPLAY",
+     "sdl (the default: a window on the X11 or Wayland "
+     "display)\nor headless (the screen in memory; needs "
+     "WPL_PROBE)"},
+    {"WPL_SCREEN", "size of the desktop, WIDTHxHEIGHT (default 1024x768)"},
+    {"WPL_SCALE",
+     "the host window's first size, a multiple of the desktop\n"
+     "from 1 to 8, or auto (the default: the largest that fits)"},
+    {"WPL_FONT", "font file of the system font (default: Terminus 8x16)"},
+    {"WPL_COM1", "device behind COM1 (default /dev/ttyS0)"},
+    {"WPL_COM2", "device behind COM2 (default /dev/ttyS1)"},
+    {"WPL_PROBE", "Unix socket on which the program answers probe requests"},
+};
 
 // Room for a small dialog at least, and little enough that a typo cannot ask
 // for gigabytes of framebuffer.
@@ -94,6 +104,8 @@ void ReadProbe(std::string_view value, Settings* pSettings,
 
 }  // namespace
 
+std::span<const SettingInfo> KnownSettings() { return kSettings; }
+
 Settings ReadSettings(const char* const* envp,
                       std::vector<std::string>* pProblems) {
   Settings settings;
@@ -112,8 +124,8 @@ Settings ReadSettings(const char* const* envp,
       ReadScale(value, &settings, pProblems);
     } else if (name == "WPL_PROBE") {
       ReadProbe(value, &settings, pProblems);
-    } else if (std::find(kKnownNames.begin(), kKnownNames.end(), name) ==
-               kKnownNames.end()) {
+    } else if (std::ranges::find(kSettings, name, &SettingInfo::name) ==
+               std::end(kSettings)) {
       pProblems->push_back("unknown setting " + std::string(name) + " ignored");
     }
   }

@@ -4,7 +4,9 @@
 // only count as known names.
 #pragma once
 
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace wpl {
@@ -18,6 +20,14 @@ struct Settings {
   int scale = 0;  // the screen's whole multiple in the host window; 0: auto
   std::string probePath;  // empty: no probe interface
 };
+
+struct SettingInfo {
+  std::string_view name;
+  std::string_view meaning;  // for --help: lines of 60 characters at most
+};
+
+// Every WPL_ name the platform reads, in the order --help lists them.
+std::span<const SettingInfo> KnownSettings();
 
 // Reads the settings from an environ-style array.  Every unusable value or
 // unknown WPL_ name adds one line to *pProblems; the setting keeps its

@@ -9,6 +9,7 @@
 // --record  append every byte sent to FILE
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -18,6 +19,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string>
 
 #include "host_session.h"
@@ -34,20 +36,36 @@ struct Options {
   bool pace = false;
 };
 
-bool ParseOptions(int argc, char** argv, Options* pOpt) {
+constexpr const char kUsage[] =
+    "Usage: demohost [--link PATH] [--pace] [--record FILE]\n"
+    "Plays a conferencing host on a pseudo-terminal and prints the path of\n"
+    "its slave first (for WPL_COM1); runs until SIGTERM, SIGINT or SIGHUP.\n"
+    "  --link PATH    also make PATH a symbolic link to the slave\n"
+    "  --pace         send no faster than the speed set on the line\n"
+    "  --record FILE  append every byte sent to FILE\n";
+
+// Nothing when the host is to run, else the exit status: 0 for --help,
+// 2 for a mistake.
+std::optional<int> ParseOptions(int argc, char** argv, Options* pOpt) {
   for (int i = 1; i < argc; i++) {
     std::string arg = argv[i];
-    if (arg == "--pace") {
+    if (arg == "--help") {
+      fputs(kUsage, stdout);
+      return 0;
+    } else if (arg == "--pace") {
       pOpt->pace = true;
     } else if ((arg == "--link" || arg == "--record") && i + 1 < argc) {
       (arg == "--link" ? pOpt->link : pOpt->record) = argv[++i];
     } else {
-      fprintf(stderr,
-              "usage: demohost [--link PATH] [--pace] [--record FILE]\n");
-      return false;
+      std::string why = arg == "--link" || arg == "--record"
+                            ? arg + " needs a value"
+                        : arg.starts_with("-") ? "unknown option " + arg
+                                               : "unexpected argument " + arg;
+      fprintf(stderr, "demohost: %s\n%s", why.c_str(), kUsage);
+      return 2;
     }
   }
-  return true;
+  return std::nullopt;
 }
 
 // Bytes per second the slave's line speed carries: start bit, data, parity
@@ -123,7 +141,8 @@ class Line {
 
 int main(int argc, char** argv) {
   Options opt;
-  if (!ParseOptions(argc, argv, &opt)) return 2;
+  if (std::optional<int> status = ParseOptions(argc, argv, &opt))
+    return *status;
   int fdMaster = posix_openpt(O_RDWR | O_NOCTTY | O_NONBLOCK);
   if (fdMaster < 0 || grantpt(fdMaster) != 0 || unlockpt(fdMaster) != 0) {
     perror("demohost: cannot make a pseudo-terminal");
@@ -143,14 +162,24 @@ int main(int argc, char** argv) {
   cfsetspeed(&tio, B2400);
   tcsetattr(fdSlave, TCSANOW, &tio);
   if (!opt.link.empty()) {
-    unlink(opt.link.c_str());
+    // A link left by an earlier run is replaced; anything else at the path
+    // is the user's and stays.
+    struct stat st;
+    if (lstat(opt.link.c_str(), &st) == 0 && S_ISLNK(st.st_mode))
+      unlink(opt.link.c_str());
     if (symlink(pszSlave, opt.link.c_str()) != 0) {
-      perror("demohost: cannot make the link");
+      fprintf(stderr, "demohost: cannot make the link %s: %s\n",
+              opt.link.c_str(), strerror(errno));
       return 1;
     }
   }
-  FILE* pRecord =
-      opt.record.empty() ? nullptr : fopen(opt.record.c_str(), "ab");
+  FILE* pRecord = nullptr;
+  if (!opt.record.empty() && !(pRecord = fopen(opt.record.c_str(), "ab"))) {
+    fprintf(stderr, "demohost: cannot write %s: %s\n", opt.record.c_str(),
+            strerror(errno));
+    if (!opt.link.empty()) unlink(opt.link.c_str());
+    return 1;
+  }
   printf("%s\n", pszSlave);
   fflush(stdout);
 

@@ -1,0 +1,25 @@
+# zov_optional(<option> <package> <what>)
+#
+# Resolves an ON/OFF/AUTO option that needs a CMake package: ON fails the
+# configuration without the package, AUTO turns on where it is found.  The
+# option is left ON or OFF for the rest of the build.
+function(zov_optional option package what)
+  set(value "${${option}}")
+  if(value STREQUAL "AUTO")
+    find_package(${package} QUIET)
+    set(enabled ${${package}_FOUND})
+    if(NOT enabled)
+      message(STATUS "${package} not found: ${what} are left out")
+    endif()
+  elseif(value)
+    find_package(${package} REQUIRED)
+    set(enabled TRUE)
+  else()
+    set(enabled FALSE)
+  endif()
+  if(enabled)
+    set(${option} ON PARENT_SCOPE)
+  else()
+    set(${option} OFF PARENT_SCOPE)
+  endif()
+endfunction()
