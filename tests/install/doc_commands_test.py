@@ -35,14 +35,18 @@ def code_blocks(path):
     """(line number, text) of each command line in indented or fenced blocks."""
     lines = open(path, encoding='utf-8').read().split('\n')
     fenced = False
+    shell = True
     previous_blank = True
     in_indented = False
     for number, line in enumerate(lines, 1):
         if line.startswith('```'):
             fenced = not fenced
+            # A block tagged as another language (a configuration file)
+            # holds no commands.
+            shell = line[3:].strip() in ('', 'sh', 'bash', 'console')
             continue
         if fenced:
-            if line.strip():
+            if shell and line.strip():
                 yield number, line.strip()
             continue
         if line.startswith('    ') and (previous_blank or in_indented) and \
