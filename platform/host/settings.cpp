@@ -20,8 +20,10 @@ constexpr SettingInfo kSettings[] = {
      "the host window's first size, a multiple of the desktop\n"
      "from 1 to 8, or auto (the default: the largest that fits)"},
     {"WPL_FONT", "font file of the system font (default: Terminus 8x16)"},
-    {"WPL_COM1", "device behind COM1 (default /dev/ttyS0)"},
-    {"WPL_COM2", "device behind COM2 (default /dev/ttyS1)"},
+    {"WPL_COM1",
+     "line behind COM1: a device (default /dev/ttyS0),\n"
+     "rfc2217://HOST:PORT or tcp://HOST:PORT"},
+    {"WPL_COM2", "line behind COM2 (default /dev/ttyS1)"},
     {"WPL_PROBE", "Unix socket on which the program answers probe requests"},
 };
 
