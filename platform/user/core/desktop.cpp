@@ -104,7 +104,6 @@ void OpenDesktop(DisplayBackend& b) {
   // A host that never pauses must not keep one reader of the port going
   // past the loop's next turn.
   serial::SetLoopTurns(LoopTurns);
-  ResetHostTitle();
   State().beeps = 0;
   compositor = std::make_unique<Compositor>(b.Width(), b.Height());
   Wnd* d = NewWnd();

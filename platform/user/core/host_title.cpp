@@ -2,6 +2,7 @@
 
 #include "serial/line_state.h"
 #include "user/core/desktop.h"
+#include "user/core/desktop_state.h"
 #include "user/core/message_queue.h"
 #include "user/core/wnd.h"
 
@@ -11,12 +12,17 @@ namespace {
 
 constexpr uint64_t kLineLookMs = 1000;
 
-HWND hwndMain = 0;
-std::string lastTitle;
-uint64_t lastLook = 0;
-// Whether the line was open when the title was last made: a look that finds
-// the line gone (it may be found so between two looks) must be shown.
-bool fTitleSawOpen = false;
+struct TitleState {
+  HWND hwndMain = 0;
+  std::string lastTitle;
+  uint64_t lastLook = 0;
+  // Whether the line was open when the title was last made: a look that
+  // finds the line gone (it may be found so between two looks) must be
+  // shown.
+  bool fSawOpen = false;
+};
+
+TitleState& State() { return DesktopPart<TitleState>(); }
 
 bool IsMainCandidate(const Wnd* w) {
   return w && !w->IsChild() && w->hwndOwner == 0 && !w->fDestroying;
@@ -24,6 +30,7 @@ bool IsMainCandidate(const Wnd* w) {
 
 // Handles grow with each window made, so the lowest one left is the oldest.
 HWND MainWindow() {
+  HWND& hwndMain = State().hwndMain;
   if (IsMainCandidate(GetWnd(hwndMain))) return hwndMain;
   hwndMain = 0;
   const Wnd* desktop = GetWnd(DesktopHwnd());
@@ -57,26 +64,21 @@ std::string HostTitle() {
 }
 
 void UpdateHostTitle() {
-  lastLook = Now();
-  fTitleSawOpen = serial::PortLineState(0) == serial::LineState::kOpen;
+  TitleState& state = State();
+  state.lastLook = Now();
+  state.fSawOpen = serial::PortLineState(0) == serial::LineState::kOpen;
   std::string title = HostTitle();
-  if (title.empty() || title == lastTitle) return;
-  lastTitle = title;
+  if (title.empty() || title == state.lastTitle) return;
+  state.lastTitle = title;
   Backend().SetTitle(title);
 }
 
 std::optional<uint64_t> NextLineLook() {
+  const TitleState& state = State();
   if (serial::PortLineState(0) == serial::LineState::kOpen)
-    return lastLook + kLineLookMs;
-  if (fTitleSawOpen) return lastLook;
+    return state.lastLook + kLineLookMs;
+  if (state.fSawOpen) return state.lastLook;
   return std::nullopt;
-}
-
-void ResetHostTitle() {
-  hwndMain = 0;
-  lastTitle.clear();
-  lastLook = 0;
-  fTitleSawOpen = false;
 }
 
 }  // namespace wpl::user

@@ -18,7 +18,5 @@ void UpdateHostTitle();
 // While COM1 is open, when the loop should wake to look at the line again
 // (once a second), so that a line nothing reads is still seen to go.
 std::optional<uint64_t> NextLineLook();
-// Forgets the main window and the title last given (a new desktop).
-void ResetHostTitle();
 
 }  // namespace wpl::user
