@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -62,7 +63,64 @@ bool TakesDeleteWindow(Display* dpy, Window w, Atom deleteWindow) {
   return takes;
 }
 
+// The keysyms of the characters of UTF-8 `text` beyond ASCII: Latin-1's
+// are their code points, the rest Unicode keysyms.
+std::vector<KeySym> KeysymsBeyondAscii(const std::string& text) {
+  std::vector<KeySym> keysyms;
+  for (size_t i = 0; i < text.size();) {
+    const unsigned char lead = static_cast<unsigned char>(text[i]);
+    const size_t len = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+    if (len > 1 && i + len <= text.size()) {
+      unsigned long cp = lead & (0x7F >> len);
+      for (size_t k = 1; k < len; ++k)
+        cp = cp << 6 | (static_cast<unsigned char>(text[i + k]) & 0x3F);
+      keysyms.push_back(cp < 0x100 ? cp : 0x01000000 | cp);
+    }
+    i += len;
+  }
+  return keysyms;
+}
+
 }  // namespace
+
+// xdotool types a character the keyboard map lacks by binding it to a
+// spare key for that one keystroke, and a program that reads the key after
+// the binding is undone sees nothing.  Bound here for good before typing,
+// the program learns the binding ahead of the key, in the order X sends them.
+bool XTools::BindKeysyms(const std::string& text) {
+  std::vector<KeySym> wanted = KeysymsBeyondAscii(text);
+  if (wanted.empty()) return true;
+  Display* dpy = XOpenDisplay(display_.c_str());
+  if (!dpy) return false;
+  int minCode = 0, maxCode = 0, perCode = 0;
+  XDisplayKeycodes(dpy, &minCode, &maxCode);
+  KeySym* map = XGetKeyboardMapping(dpy, static_cast<KeyCode>(minCode),
+                                    maxCode - minCode + 1, &perCode);
+  bool fBound = map != nullptr;
+  for (KeySym keysym : wanted) {
+    if (!fBound) break;
+    const int count = (maxCode - minCode + 1) * perCode;
+    if (std::find(map, map + count, keysym) != map + count) continue;
+    int spare = -1;
+    for (int code = maxCode; code >= minCode && spare < 0; --code) {
+      const KeySym* syms = map + (code - minCode) * perCode;
+      if (std::all_of(syms, syms + perCode,
+                      [](KeySym k) { return k == NoSymbol; }))
+        spare = code;
+    }
+    if (spare < 0) {
+      fBound = false;
+      break;
+    }
+    KeySym* syms = map + (spare - minCode) * perCode;
+    std::fill(syms, syms + perCode, keysym);
+    XChangeKeyboardMapping(dpy, spare, perCode, syms, 1);
+  }
+  if (map) XFree(map);
+  XSync(dpy, False);
+  XCloseDisplay(dpy);
+  return fBound;
+}
 
 bool XTools::RunTool(const std::vector<std::string>& argv) {
   std::string error;
@@ -93,7 +151,7 @@ bool XTools::Click(int x, int y) {
 }
 
 bool XTools::Type(const std::string& text) {
-  return Xdotool({"type", "--delay", "30", "--", text});
+  return BindKeysyms(text) && Xdotool({"type", "--delay", "30", "--", text});
 }
 
 bool XTools::Key(const std::string& keys) { return Xdotool({"key", keys}); }

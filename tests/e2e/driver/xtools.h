@@ -53,6 +53,9 @@ class XTools {
 
  private:
   bool RunTool(const std::vector<std::string>& argv);
+  // Binds each character of `text` beyond ASCII that the keyboard map
+  // lacks to a spare key; false when there is no spare key left.
+  bool BindKeysyms(const std::string& text);
 
   const std::string display_;
 };
