@@ -214,11 +214,16 @@ TEST(Viewer, TenViewersAtMostAndTheCountsStayRight) {
   });
 }
 
-TEST(Viewer, ScrollsByTheCountInTheFirstLine) {
-  ProgramRun run(ListOf(1));
+// The list's one item: 30 lines, shown from line 12 on.
+void WriteThirtyLinesFromLine12(ProgramRun& run) {
   std::string text = "12\r\n";
   for (int l = 0; l < 30; l++) text += "line " + std::to_string(l) + "\r\n";
   run.dir.Write("ITEM00.TXT", text);
+}
+
+TEST(Viewer, ScrollsByTheCountInTheFirstLine) {
+  ProgramRun run(ListOf(1));
+  WriteThirtyLinesFromLine12(run);
   run.Start([](Driver& d) {
     View(d);
     auto views = Viewers(d);
@@ -238,9 +243,7 @@ TEST(Viewer, ScrollsByTheCountInTheFirstLine) {
 // keys of the clipboard copy its lines for any other program.
 TEST(Viewer, WheelScrollsAndCtrlInsCopiesForOtherPrograms) {
   ProgramRun run(ListOf(1));
-  std::string text = "12\r\n";
-  for (int l = 0; l < 30; l++) text += "line " + std::to_string(l) + "\r\n";
-  run.dir.Write("ITEM00.TXT", text);
+  WriteThirtyLinesFromLine12(run);
   run.Start([](Driver& d) {
     View(d);
     auto views = Viewers(d);
