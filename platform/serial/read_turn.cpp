@@ -7,10 +7,14 @@ namespace wpl::serial {
 bool ReadTurn::May(size_t queued, size_t n) {
   LoopTurns pfnTurns = CurrentLoopTurns();
   if (!pfnTurns) return queued < n;
-  uint64_t turn = pfnTurns();
-  if (fReadThisTurn_ && turn == lastTurn_) return false;
-  lastTurn_ = turn;
-  fReadThisTurn_ = true;
+  const uint64_t turn = pfnTurns();
+  if (reads_ == 0 || turn != lastTurn_) {
+    lastTurn_ = turn;
+    reads_ = 1;
+    return true;
+  }
+  if (queued >= n || reads_ >= kReadsATurn) return false;
+  ++reads_;
   return true;
 }
 

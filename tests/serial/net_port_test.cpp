@@ -15,6 +15,7 @@
 #include "com_server.h"
 #include "serial/line_state.h"
 #include "serial/net_address.h"
+#include "serial/read_turn.h"
 #include "serial/seam.h"
 #include "windows.h"
 
@@ -290,8 +291,9 @@ TEST_F(NetPort, ASlowReaderNeitherBlocksTheWriterNorLosesAByte) {
 uint64_t turns = 0;
 uint64_t Turns() { return turns; }
 
-TEST_F(NetPort, AFloodingHostIsTakenAQueueATurnAndArrivesWhole) {
+TEST_F(NetPort, AFloodingHostIsTakenABoundedShareATurnAndArrivesWhole) {
   constexpr int kQueue = 256;
+  constexpr size_t kTurnMost = kQueue * wpl::serial::ReadTurn::kReadsATurn;
   ComServer server;
   Point(server.Url());
   ASSERT_EQ(OpenComm("COM1", kQueue, kQueue), 0);
@@ -312,7 +314,7 @@ TEST_F(NetPort, AFloodingHostIsTakenAQueueATurnAndArrivesWhole) {
     char c;
     while (ReadComm(0, &c, 1) == 1) {
       got += c;
-      ASSERT_LE(got.size() - before, size_t(kQueue)) << "turn " << turn;
+      ASSERT_LE(got.size() - before, kTurnMost) << "turn " << turn;
     }
     if (got.size() == before) usleep(1000);
   }
