@@ -206,7 +206,15 @@ int Port::Apply(const DCB& dcb) {
 size_t Port::Read(unsigned char* p, size_t n) {
   if (DeviceReady()) {
     FlushPending();
-    if (fd_ >= 0 && readTurn_.May(rx_.Size(), n)) ReadAhead();
+    if (fd_ >= 0 && readTurn_.May(rx_.Size(), n)) {
+      // A caller that takes more than the queue holds reads the device
+      // straight into its buffer: fewer, larger reads of the device.
+      if (rx_.Empty() && n > rx_.Free()) {
+        iovec iov = {p, n};
+        return ReadDevice(&iov, 1);
+      }
+      ReadAhead();
+    }
   }
   return rx_.Pop({p, n});
 }
@@ -350,16 +358,17 @@ void Port::ReadAhead() {
     iov[part] = {free.data(), free.size()};
   }
   if (rx_.Free() == 0) return;
+  rx_.Commit(ReadDevice(iov, 2));
+}
+
+size_t Port::ReadDevice(const iovec* iov, int cIov) {
   for (;;) {
-    ssize_t r = readv(fd_, iov, 2);
-    if (r > 0) {
-      rx_.Commit(size_t(r));
-      return;
-    }
+    ssize_t r = readv(fd_, iov, cIov);
+    if (r > 0) return size_t(r);
     if (r < 0 && errno == EINTR) continue;
     // A terminal in this mode reads 0 only once it has hung up.
     if (r == 0 || errno != EAGAIN) Vanish(r == 0 ? 0 : errno);
-    return;
+    return 0;
   }
 }
 

@@ -41,8 +41,9 @@ class Port final : public ComLine {
   const DCB& State() const override { return dcb_; }
 
   // Delivers up to `n` received bytes; 0 when none are waiting.  The device
-  // is read at most once a turn of the message loop, so that a host that
-  // never pauses cannot keep one reader going for ever.
+  // is read a bounded number of times a turn of the message loop
+  // (ReadTurn), so that a host that never pauses cannot keep one reader
+  // going for ever.
   size_t Read(unsigned char* p, size_t n) override;
   // Sends or queues up to `n` bytes; fewer when the transmit queue is full,
   // none while the device is lost (what is typed then is meant for the
@@ -64,6 +65,9 @@ class Port final : public ComLine {
   size_t WriteNow(const iovec* iov, int cIov);
   void FlushPending();
   void ReadAhead();
+  // One read of the device into the buffers: what it gave, 0 when it had
+  // nothing or has gone.
+  size_t ReadDevice(const iovec* iov, int cIov);
   void WriteDirect(const unsigned char* p, size_t n, size_t* pDone);
   bool SetLine(const termios& t);
   void CloseDevice();
