@@ -105,11 +105,19 @@ constexpr bool StatesLaidOut() {
 }
 static_assert(StatesLaidOut(), "a state's offset or NUM_ENTRIES is off");
 
+// The row of the state that starts at aEntries[iFirst]; every entry's next
+// state is one of them.
+constexpr int RowStartingAt(int iFirst) {
+  int iRow = 0;
+  while (aStateStarts[iRow] != iFirst) iRow++;
+  return iRow;
+}
+
 // What a byte does in a state: the action of the entry the walk stops at,
-// and the place in aEntries of the state that follows.
+// and the row of the state that follows.
 struct STEP {
   BYTE bAction;
-  BYTE iNext;
+  BYTE bNextRow;
 };
 
 // For each state and byte value, the step the walk gives, so that a byte
@@ -121,7 +129,8 @@ struct StepIndex {
       for (int ch = 0; ch < 256; ch++) {
         const STATEENTRY& entry =
             aEntries[WalkFrom(aStateStarts[iState], (BYTE)ch)];
-        aStep[iState][ch] = {entry.bAction, (BYTE)(entry.pNext - aEntries)};
+        aStep[iState][ch] = {
+            entry.bAction, (BYTE)RowStartingAt((int)(entry.pNext - aEntries))};
       }
   }
 };
@@ -294,30 +303,62 @@ static void RunAction(BYTE bAction, BYTE ch, BYTE chPrev) {
   }
 }
 
-// The step of a byte in the state pState points at.  Branches find the row
-// (rather than arithmetic on pState), so that the processor guesses it and
-// starts the look-up before the previous byte's pState has been stored.  The
-// ground state, that of most bytes, is the one that falls straight through.
-static STEP StepOf(BYTE ch) {
-  const STATEENTRY* p = pState;
+// The row of the state pState points at; the ground state, that of most
+// bytes, is the one that falls straight through.
+static int RowOf(const STATEENTRY* p) {
   if (p == ST_GROUND) [[likely]]
+    return ROW_GROUND;
+  if (p == ST_CSI) return ROW_CSI;
+  if (p == ST_NUMBER) return ROW_NUMBER;
+  if (p == ST_ESCAPE) return ROW_ESCAPE;
+  return ROW_PARAM;
+}
+
+// The step of a byte in the state of row iRow.  Branches find the row's
+// table (rather than arithmetic on iRow), so that the processor guesses it
+// and starts the look-up before the previous byte's step has been loaded.
+[[gnu::always_inline]] static inline STEP StepOf(int iRow, BYTE ch) {
+  if (iRow == ROW_GROUND) [[likely]]
     return stepIndex.aStep[ROW_GROUND][ch];
-  if (p == ST_CSI) return stepIndex.aStep[ROW_CSI][ch];
-  if (p == ST_NUMBER) return stepIndex.aStep[ROW_NUMBER][ch];
-  if (p == ST_ESCAPE) return stepIndex.aStep[ROW_ESCAPE][ch];
+  if (iRow == ROW_CSI) return stepIndex.aStep[ROW_CSI][ch];
+  if (iRow == ROW_NUMBER) return stepIndex.aStep[ROW_NUMBER][ch];
+  if (iRow == ROW_ESCAPE) return stepIndex.aStep[ROW_ESCAPE][ch];
   return stepIndex.aStep[ROW_PARAM][ch];
 }
 
-// The state and chLast move on before the action runs (no action reads
-// them), so that the action is the last call.  Printing, the action of most
-// bytes, is tested for first, which spares it the switch's indirect jump.
-void TermProcessChar(BYTE ch) {
-  const STEP step = StepOf(ch);
-  pState = &aEntries[step.iNext];
-  const BYTE chPrev = chLast;
-  chLast = ch;
-  if (step.bAction == ACT_PRINT) [[likely]]
+// Printing, the action of most bytes, is tested for first, which spares it
+// the switch's indirect jump.
+[[gnu::always_inline]] static inline void Act(BYTE bAction, BYTE ch,
+                                              BYTE chPrev) {
+  if (bAction == ACT_PRINT) [[likely]]
     Print(ch);
   else
-    RunAction(step.bAction, ch, chPrev);
+    RunAction(bAction, ch, chPrev);
+}
+
+// The state and chLast move on before the action runs (no action reads
+// them), so that the action is the last call.
+void TermProcessChar(BYTE ch) {
+  const STEP step = StepOf(RowOf(pState), ch);
+  pState = &aEntries[aStateStarts[step.bNextRow]];
+  const BYTE chPrev = chLast;
+  chLast = ch;
+  Act(step.bAction, ch, chPrev);
+}
+
+// The state's row and the byte before stay in registers for the whole run
+// and are stored once at its end, which no action can tell from storing
+// them a byte at a time.
+void TermProcessBytes(const char* pch, int n) {
+  int iRow = RowOf(pState);
+  BYTE chPrev = chLast;
+  for (int i = 0; i < n; i++) {
+    const BYTE ch = (BYTE)(pch[i] & 0x7F);
+    const STEP step = StepOf(iRow, ch);
+    iRow = step.bNextRow;
+    Act(step.bAction, ch, chPrev);
+    chPrev = ch;
+  }
+  pState = &aEntries[aStateStarts[iRow]];
+  chLast = chPrev;
 }

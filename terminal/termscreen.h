@@ -78,6 +78,9 @@ constexpr BYTE ClassifyChar(BYTE ch) {
   return (ch >= '0' && ch <= '9') ? CH_DIGIT : ch;
 }
 void TermProcessChar(BYTE ch);
+// Bytes as the line delivers them, each cut to its low 7 bits and processed
+// as TermProcessChar would, in one call.
+void TermProcessBytes(const char* pch, int n);
 // Puts xCaret and yCaret on the cursor's cell.
 void TermMoveCaret();
 // The caret is three pixel rows high and sits on the bottom of the cell.

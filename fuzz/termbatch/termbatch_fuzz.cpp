@@ -1,6 +1,7 @@
 // Host bytes drawn twice on surfaces that start with the same stripes: at
 // once, byte by byte outside any batch, and in batches of the lengths the
-// input gives, where the cells are marked and drawn at each batch's end.
+// input gives, each fed in one call as the terminal window feeds a read,
+// where the cells are marked and drawn at each batch's end.
 // Both must leave every pixel, the screen model and the context's colours
 // the same.
 //
@@ -106,8 +107,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (size_t at = 0; at < n;) {
     const size_t end = std::min(n, at + lengths.Next());
     TermBeginBatch();
-    for (; at < end; at++) TermProcessChar((BYTE)(bytes[at] & 0x7F));
+    TermProcessBytes(reinterpret_cast<const char*>(bytes) + at,
+                     static_cast<int>(end - at));
     TermEndBatch();
+    at = end;
   }
   hdcTerm = 0;
 

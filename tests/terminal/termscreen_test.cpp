@@ -2,6 +2,7 @@
 // byte sequences, with the drawing taken from recorded platform calls.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <map>
 #include <random>
@@ -437,6 +438,66 @@ TEST_F(TermScreen, NextStateIsTheOneTheListWalkFinds) {
       EXPECT_EQ(pState, pEntry->pNext)
           << "state " << (pFrom - ST_GROUND) << ", byte " << ch;
     }
+  }
+}
+
+// What a read of the line brings is fed in one call; that must leave the
+// screen, the cursor, the interpreter and the drawing as the bytes' low 7
+// bits fed one by one do, wherever the reads cut the sequences.
+TEST_F(TermScreen, ARunFedInOneCallActsAsItsBytesOneByOne) {
+  std::mt19937 rng(99);
+  const std::string alphabet =
+      "\033\033[[;;0123456789HfJKCAmxy \r\n\b\x7f\x9b\xdb\xb0\xc8\xed";
+  std::uniform_int_distribution<size_t> pick(0, alphabet.size() - 1);
+  std::string bytes;
+  for (int i = 0; i < 20000; i++) bytes += alphabet[pick(rng)];
+
+  struct Snapshot {
+    std::string screen;
+    short nRow, nCol, xCaret, yCaret, fReverse, iParam, anParams[NUM_PARAMS];
+    const STATEENTRY* pState;
+    BYTE chLast;
+    std::vector<TextOutCall> drawing;
+  };
+  auto snap = [] {
+    Snapshot s{std::string(&achScreen[0][0], sizeof achScreen),
+               nRow,
+               nCol,
+               xCaret,
+               yCaret,
+               fReverse,
+               iParam,
+               {},
+               pState,
+               chLast,
+               recorded.textOuts};
+    std::memcpy(s.anParams, anParams, sizeof anParams);
+    return s;
+  };
+  for (char ch : bytes) TermProcessChar((BYTE)(ch & 0x7F));
+  const Snapshot expected = snap();
+
+  for (size_t cbRead :
+       {size_t(1), size_t(2), size_t(5), size_t(4096), bytes.size()}) {
+    SCOPED_TRACE(cbRead);
+    TermResetScreen();
+    ResetRecordedGdi(CR_TEXT, CR_BK);
+    for (size_t at = 0; at < bytes.size(); at += cbRead)
+      TermProcessBytes(bytes.data() + at,
+                       (int)std::min(cbRead, bytes.size() - at));
+    const Snapshot got = snap();
+    EXPECT_EQ(got.screen, expected.screen);
+    EXPECT_EQ(got.nRow, expected.nRow);
+    EXPECT_EQ(got.nCol, expected.nCol);
+    EXPECT_EQ(got.xCaret, expected.xCaret);
+    EXPECT_EQ(got.yCaret, expected.yCaret);
+    EXPECT_EQ(got.fReverse, expected.fReverse);
+    EXPECT_EQ(got.iParam, expected.iParam);
+    EXPECT_EQ(
+        0, std::memcmp(got.anParams, expected.anParams, sizeof got.anParams));
+    EXPECT_EQ(got.pState, expected.pState);
+    EXPECT_EQ(got.chLast, expected.chLast);
+    EXPECT_TRUE(got.drawing == expected.drawing) << "the drawing differs";
   }
 }
 

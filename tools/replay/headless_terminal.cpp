@@ -14,6 +14,6 @@ HeadlessTerminal::~HeadlessTerminal() {
 void HeadlessTerminal::Feed(HDC hdc, std::string_view bytes) {
   hdcTerm = hdc;
   TermBeginBatch();
-  for (char ch : bytes) TermProcessChar((BYTE)(ch & 0x7F));
+  TermProcessBytes(bytes.data(), (int)bytes.size());
   TermEndBatch();
 }
