@@ -74,21 +74,24 @@ static void SendKey(WORD wVirtKey) {
 }
 
 // One tick: end a break that has run its course, then show what the host
-// has sent, at most a receive queue's worth: the port reads the device once
-// a turn of the message loop, so a host that never pauses cannot keep
-// keys, repaints and the session's end waiting.
+// has sent: the port reads the device a bounded number of times a turn of
+// the message loop, so a host that never pauses cannot keep keys, repaints
+// and the session's end waiting.  The bytes come a buffer a call, not one
+// a call, which would cost more than interpreting them; a buffer larger
+// than the port's queue lets the port read the device in larger pieces.
 static void PollHost(HWND hWnd) {
   if (nBreakTicks != 0 && --nBreakTicks == 0) ClearCommBreak(nCid);
   hdcTerm = GetDC(hWnd);
   BOOL fAny = FALSE;
-  char ch;
-  while (ReadComm(nCid, &ch, 1) > 0) {
+  char achRead[4096];
+  int cbRead;
+  while ((cbRead = ReadComm(nCid, achRead, sizeof achRead)) > 0) {
     if (!fAny) {
       fAny = TRUE;
       HideCaret(hWnd);
       TermBeginBatch();
     }
-    TermProcessChar((BYTE)(ch & 0x7F));
+    TermProcessBytes(achRead, cbRead);
   }
   if (fAny) {
     TermEndBatch();
