@@ -245,8 +245,11 @@ static void CursorUp() {
 
 static void SetAttribute() { TermSetVideo(anParams[0] > 0); }
 
-// Every action but printing, which TermProcessChar runs itself.
-static void RunAction(BYTE bAction, BYTE ch, BYTE chPrev) {
+// Every action but printing, which Act runs itself.  Inlined, so that a run
+// of bytes dispatches each action with one jump of its own, without a call
+// and a return around it.
+[[gnu::always_inline]] static inline void RunAction(BYTE bAction, BYTE ch,
+                                                    BYTE chPrev) {
   switch (bAction) {
     case DO_NOTHING:
       break;
