@@ -82,7 +82,7 @@ std::unique_ptr<ProbeServer> ProbeServer::Open(
     return nullptr;
   }
   // The screen and the window texts are the user's business only.
-  mode_t oldMask = umask(077);
+  mode_t oldMask = umask(0177);
   int bound = bind(fd, reinterpret_cast<const sockaddr*>(&addr), sizeof addr);
   umask(oldMask);
   if (bound != 0 || listen(fd, 4) != 0) {

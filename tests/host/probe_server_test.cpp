@@ -192,7 +192,7 @@ TEST_F(ProbeSocket, OnlyTheUserMayConnectAndTheSocketGoesWithTheServer) {
   struct stat st;
   ASSERT_EQ(lstat(path_.c_str(), &st), 0);
   EXPECT_TRUE(S_ISSOCK(st.st_mode));
-  EXPECT_EQ(st.st_mode & 077, 0u);
+  EXPECT_EQ(st.st_mode & 0777, 0600u);
   server.reset();
   EXPECT_NE(lstat(path_.c_str(), &st), 0);
 }
