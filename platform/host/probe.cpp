@@ -26,8 +26,8 @@ constexpr size_t kMaxAcceptsPerTurn = 16;
 // working; the socket's own buffer then holds it back.
 constexpr size_t kMaxPendingInput = 4096;
 constexpr size_t kMaxQueuedOutput = size_t{1} << 20;
-// Answering goes on this long or this many answers at most, then rests as
-// long as it took.
+// Answering goes on this long or this many answers at most, then, while
+// the loop has other work, rests as long as it took.
 constexpr std::chrono::milliseconds kAnswerSlice{8};
 constexpr size_t kMaxAnswersPerTurn = 64;
 
@@ -152,35 +152,30 @@ void ProbeServer::Watch() {
   }
 }
 
-std::optional<uint64_t> ProbeServer::Serve() {
+bool ProbeServer::Serve(bool loopIdle) {
   {
     std::lock_guard<std::mutex> lock(mutex_);
-    if (!ready_) return std::nullopt;
+    if (!ready_) return false;
   }
   // The watcher stays parked until ready_ is cleared below.  Clients that
   // hung up leave before new ones are counted against the limit.
   PollConnections();
   CloseFinished();
   Accept();
-  AnswerSome();
+  AnswerSome(loopIdle);
   for (Connection& c : connections_) {
     if (!c.gone && c.outBytes > 0) Flush(c);
   }
   CloseFinished();
-  if (std::ranges::any_of(connections_, MayAnswer)) {
-    // Requests are left: the program comes back once the loop had its turn.
-    const Clock::duration rest = restUntil_ - Clock::now();
-    return rest <= Clock::duration::zero()
-               ? 0
-               : std::chrono::ceil<std::chrono::milliseconds>(rest).count();
-  }
+  // With requests left the watcher stays parked: the program comes back.
+  if (std::ranges::any_of(connections_, MayAnswer)) return true;
   RebuildWatchList();
   {
     std::lock_guard<std::mutex> lock(mutex_);
     ready_ = false;
   }
   changed_.notify_all();
-  return std::nullopt;
+  return false;
 }
 
 void ProbeServer::Accept() {
@@ -248,9 +243,9 @@ bool ProbeServer::MayAnswer(const Connection& c) {
          c.in.find('\n') != std::string::npos;
 }
 
-void ProbeServer::AnswerSome() {
+void ProbeServer::AnswerSome(bool loopIdle) {
   const Clock::time_point start = Clock::now();
-  if (start < restUntil_ || connections_.empty()) return;
+  if ((!loopIdle && start < restUntil_) || connections_.empty()) return;
   size_t answered = 0;
   size_t idle = 0;  // connections in a row with nothing to answer
   while (idle < connections_.size() && answered < kMaxAnswersPerTurn &&
@@ -370,12 +365,11 @@ ProbeServer::Answer ProbeServer::ScreenPng() {
 bool ProbedBackend::WaitEvent(InputEvent* pEvent,
                               std::optional<uint64_t> deadline) {
   for (;;) {
-    std::optional<uint64_t> until = deadline;
-    if (std::optional<uint64_t> again = server_.Serve()) {
-      const uint64_t next = inner_.Now() + *again;
-      until = deadline ? std::min(*deadline, next) : next;
-    }
-    if (inner_.WaitEvent(pEvent, until)) return true;
+    // A wait that may last is one with nothing else to do.
+    const bool idle = !deadline || *deadline > inner_.Now();
+    const bool more = server_.Serve(idle);
+    // With requests left, only look for input before answering more.
+    if (inner_.WaitEvent(pEvent, more ? inner_.Now() : deadline)) return true;
     if (woken_.exchange(false)) return false;
     if (deadline && inner_.Now() >= *deadline) return false;
   }

@@ -11,10 +11,10 @@
 // only notices that a socket is ready and wakes the wait.
 //
 // No client can hold the program: answering goes on for a few milliseconds
-// (or one picture of a changed screen) and then leaves the loop as long to
-// everything else, a client that does not read its answers is not read
-// from either, and one that hung up is dropped with everything it asked
-// for.
+// (or one picture of a changed screen) at a time, and while the loop has
+// other work it gets as long again; a client that does not read its
+// answers is not read from either, and one that hung up is dropped with
+// everything it asked for.
 #pragma once
 
 #include <atomic>
@@ -48,10 +48,11 @@ class ProbeServer {
   ~ProbeServer();
 
   // Takes connections and requests, answers some and sends what the
-  // sockets take; returns at once.  Requests left for later make it return
-  // how many milliseconds to wait before calling again; nothing when the
-  // watcher will wake the program.  Only from the program's thread.
-  std::optional<uint64_t> Serve();
+  // sockets take; returns at once.  `loopIdle` says the loop has nothing
+  // else to do, so answering owes it no rest.  True when requests are left
+  // for another call soon; false when the watcher will wake the program.
+  // Only from the program's thread.
+  bool Serve(bool loopIdle);
 
  private:
   using Answer = std::shared_ptr<const std::string>;
@@ -73,7 +74,7 @@ class ProbeServer {
   void PollConnections();
   static short Events(const Connection& c);
   void Read(Connection& c);
-  void AnswerSome();
+  void AnswerSome(bool loopIdle);
   static bool MayAnswer(const Connection& c);
   void AnswerOne(Connection& c);
   void CutOff(Connection& c);
