@@ -208,6 +208,41 @@ TEST_F(ProbeSocket, AnswersBadRequestsWithAnError) {
   EXPECT_EQ(AnswerWhileWaiting(*server_, fd_).rfind("{\"cx\":640", 0), 0u);
 }
 
+TEST_F(ProbeSocket, AnswersRequestsSentAheadInOrderWhileTheProgramWaits) {
+  ASSERT_NO_FATAL_FAILURE(OpenAndConnect());
+  wpl::ProbedBackend waiting(backend_, *server_);
+  std::atomic<bool> done{false};
+  std::vector<std::string> lines;
+  // More requests than one turn answers, and a wait without a deadline:
+  // only the probe itself brings the program back for the rest.
+  std::thread client([&] {
+    std::string requests;
+    for (int i = 0; i < 1000; ++i) requests += "display\nwindows\n";
+    if (write(fd_, requests.data(), requests.size()) ==
+        static_cast<ssize_t>(requests.size())) {
+      std::string got = ReadUntil(
+          fd_, [](const std::string& got) { return Count(got, "\n") >= 2000; },
+          10000);
+      for (size_t at = 0, eol; (eol = got.find('\n', at)) != std::string::npos;
+           at = eol + 1) {
+        lines.push_back(got.substr(at, eol - at));
+      }
+    }
+    done = true;
+    waiting.Wake();
+  });
+  while (!done) {
+    wpl::InputEvent event;
+    waiting.WaitEvent(&event, std::nullopt);
+  }
+  client.join();
+  ASSERT_EQ(lines.size(), 2000u);
+  for (size_t i = 0; i < lines.size(); ++i) {
+    ASSERT_EQ(lines[i].rfind(i % 2 ? "{\"error\":" : "{\"cx\":640", 0), 0u)
+        << "answer " << i << ": " << lines[i];
+  }
+}
+
 // Lets the program wait until the server has closed fd; whether it did.
 bool ClosedWhileWaiting(wpl::HeadlessBackend& backend, wpl::ProbeServer& server,
                         int fd) {
