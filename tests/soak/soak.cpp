@@ -732,7 +732,11 @@ bool Soak::Finish() {
     std::ifstream report(entry.path());
     std::string text((std::istreambuf_iterator<char>(report)),
                      std::istreambuf_iterator<char>());
-    Fail("sanitizer report " + entry.path().string() + ":\n" + text);
+    // A log may hold no more than the table of suppressed leaks.
+    if (text.find("ERROR:") != std::string::npos ||
+        text.find("runtime error") != std::string::npos ||
+        text.find("SUMMARY:") != std::string::npos)
+      Fail("sanitizer report " + entry.path().string() + ":\n" + text);
   }
   return failures_.empty();
 }
