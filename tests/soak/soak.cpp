@@ -6,7 +6,6 @@
 // sanitizer report.
 //
 //   zov1_soak [--minutes N] [--seed S] [--keep] [--verbose]
-#include <dirent.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -28,6 +27,7 @@
 #include "hostile_output.h"
 #include "program_session.h"
 #include "pty_host.h"
+#include "resource_use.h"
 #include "terminal_reference.h"
 #include "wait.h"
 #include "wpl/surface_dc.h"
@@ -74,7 +74,7 @@ std::vector<const e2e::Json*> TopLevels(const e2e::Json& tree) {
 int Count(const e2e::Json& tree, std::string_view cls) {
   int n = 0;
   for (const e2e::Json* w : TopLevels(tree))
-    n += w->operator[]("class").AsString() == cls;
+    n += (*w)["class"].AsString() == cls;
   return n;
 }
 
@@ -86,33 +86,6 @@ std::string Mnemonic(const std::string& text) {
       static_cast<char>(tolower(static_cast<unsigned char>(text[amp + 1])));
   return std::string(1, ch);
 }
-
-struct Sample {
-  double seconds;
-  long rssKb;
-  int fds;
-};
-
-long RssKb(pid_t pid) {
-  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
-  std::string line;
-  while (std::getline(status, line)) {
-    if (line.rfind("VmRSS:", 0) == 0) return std::atol(line.c_str() + 6);
-  }
-  return -1;
-}
-
-int OpenFds(pid_t pid) {
-  DIR* dir = opendir(("/proc/" + std::to_string(pid) + "/fd").c_str());
-  if (!dir) return -1;
-  int n = 0;
-  while (dirent* e = readdir(dir)) n += e->d_name[0] != '.';
-  closedir(dir);
-  return n;
-}
-
-// How long memory may settle before it must stay flat.
-double WarmUp(double seconds) { return std::max(15.0, seconds / 10); }
 
 struct Options {
   double minutes = 1;
@@ -126,6 +99,8 @@ class Soak {
   explicit Soak(const Options& options)
       : options_(options),
         rng_(options.seed),
+        // Floods grow with the run, so that the terminal (which reads
+        // about 10 KB a second) gets through several.
         hostile_(rng_, std::clamp<size_t>(
                            static_cast<size_t>(options.minutes * 60 * 1300),
                            16 << 10, 2 << 20)) {}
@@ -440,15 +415,19 @@ bool Soak::CloseViewer() {
 // sequences afresh.
 void Soak::ToggleTerminal(const e2e::Json& tree) {
   if (Count(tree, kTerminal) > 0) {
-    if (!Checkpoint() || !Activate(kTerminal)) return;
-    Key("alt+space");
-    if (!WaitFor(kPopup, true)) return;
-    Key("c");
-    if (!WaitFor(kTerminal, false)) {
-      Fail("the terminal did not close");
-      return;
+    if (!Checkpoint()) return;
+    paused_ = true;
+    if (Activate(kTerminal)) {
+      Key("alt+space");
+      if (WaitFor(kPopup, true)) {
+        Key("c");
+        if (WaitFor(kTerminal, false)) {
+          terminalOpen_ = false;
+        } else {
+          Fail("the terminal did not close");
+        }
+      }
     }
-    terminalOpen_ = false;
     paused_ = false;
   } else {
     if (!Activate(kMain)) return;
@@ -601,6 +580,8 @@ bool Soak::Checkpoint() {
     Fail("the program stopped reading the line");
     return false;
   }
+  // What the port has taken from the line is shown at the next ticks.
+  Idle(400);
   // Viewers that hide the whole terminal are closed, the main window
   // made an icon.
   while (!Activate(kTerminal) && CloseViewer()) {
@@ -777,35 +758,6 @@ void Soak::Summary() {
   printf("  screen checks passed %d, skipped %d\n", checks_, checksSkipped_);
   printf("  %s\n", failures_.empty() ? "PASS" : "FAIL");
   for (const std::string& f : failures_) printf("  failure: %s\n", f.c_str());
-}
-
-// Past the warm-up (a tenth of the run, at least 15 s) the rest of the run
-// is cut in halves: the peak memory of the second may pass that of the
-// first by 5% plus 8 MB at most (what windows happen to be open moves it
-// that much), the peak count of descriptors not at all.  A leak grows
-// steadily and shows in the second half.
-void CheckFlat(const std::vector<Sample>& samples, double seconds,
-               std::vector<std::string>& failures) {
-  const double warmUp = WarmUp(seconds);
-  const double middle = (warmUp + seconds) / 2;
-  Sample first{0, 0, 0};
-  Sample second{0, 0, 0};
-  for (const Sample& s : samples) {
-    if (s.seconds < warmUp) continue;
-    Sample& half = s.seconds < middle ? first : second;
-    half.rssKb = std::max(half.rssKb, s.rssKb);
-    half.fds = std::max(half.fds, s.fds);
-  }
-  if (first.rssKb == 0 || second.rssKb == 0) return;
-  if (second.rssKb > first.rssKb + first.rssKb / 20 + 8 * 1024) {
-    failures.push_back("memory grew: a peak of " + std::to_string(first.rssKb) +
-                       " KB, then " + std::to_string(second.rssKb) + " KB");
-  }
-  if (second.fds > first.fds) {
-    failures.push_back("descriptors grew: at most " +
-                       std::to_string(first.fds) + ", then " +
-                       std::to_string(second.fds));
-  }
 }
 
 int Soak::Run() {

@@ -1,0 +1,31 @@
+// What a process holds, read from /proc, and whether it stayed flat over a
+// run.
+#pragma once
+
+#include <sys/types.h>
+
+#include <string>
+#include <vector>
+
+namespace soak {
+
+struct Sample {
+  double seconds;  // since the run began
+  long rssKb;
+  int fds;
+};
+
+// Resident memory; -1 when the process is gone.
+long RssKb(pid_t pid);
+// Open descriptors; -1 when the process is gone.
+int OpenFds(pid_t pid);
+
+// How long memory may settle before it must stay flat.
+double WarmUp(double seconds);
+
+// Adds a failure to `failures` for memory or descriptors that grew after the
+// warm-up of a run of `seconds`.
+void CheckFlat(const std::vector<Sample>& samples, double seconds,
+               std::vector<std::string>& failures);
+
+}  // namespace soak
