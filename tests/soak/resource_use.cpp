@@ -33,18 +33,22 @@ double WarmUp(double seconds) { return std::max(15.0, seconds / 10); }
 // first by 5% plus 8 MB at most (what windows happen to be open moves it
 // that much), the peak count of descriptors not at all.  A leak grows
 // steadily and shows in the second half.
-void CheckFlat(const std::vector<Sample>& samples, double seconds,
-               std::vector<std::string>& failures) {
+Peaks PeaksPastWarmUp(const std::vector<Sample>& samples, double seconds) {
   const double warmUp = WarmUp(seconds);
   const double middle = (warmUp + seconds) / 2;
-  Sample first{0, 0, 0};
-  Sample second{0, 0, 0};
+  Peaks peaks;
   for (const Sample& s : samples) {
     if (s.seconds < warmUp) continue;
-    Sample& half = s.seconds < middle ? first : second;
+    Sample& half = s.seconds < middle ? peaks.first : peaks.second;
     half.rssKb = std::max(half.rssKb, s.rssKb);
     half.fds = std::max(half.fds, s.fds);
   }
+  return peaks;
+}
+
+void CheckFlat(const std::vector<Sample>& samples, double seconds,
+               std::vector<std::string>& failures) {
+  const auto [first, second] = PeaksPastWarmUp(samples, seconds);
   if (first.rssKb == 0 || second.rssKb == 0) return;
   if (second.rssKb > first.rssKb + first.rssKb / 20 + 8 * 1024) {
     failures.push_back("memory grew: a peak of " + std::to_string(first.rssKb) +

@@ -23,6 +23,14 @@ int OpenFds(pid_t pid);
 // How long memory may settle before it must stay flat.
 double WarmUp(double seconds);
 
+// The peaks of the two halves of the run after the warm-up; zero in a half
+// without samples.
+struct Peaks {
+  Sample first{0, 0, 0};
+  Sample second{0, 0, 0};
+};
+Peaks PeaksPastWarmUp(const std::vector<Sample>& samples, double seconds);
+
 // Adds a failure to `failures` for memory or descriptors that grew after the
 // warm-up of a run of `seconds`.
 void CheckFlat(const std::vector<Sample>& samples, double seconds,

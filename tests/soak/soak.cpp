@@ -741,15 +741,10 @@ void Soak::Summary() {
   if (!samples_.empty()) {
     long maxRss = 0;
     for (const Sample& s : samples_) maxRss = std::max(maxRss, s.rssKb);
-    const double warmUp = WarmUp(samples_.back().seconds);
-    const Sample* warm = &samples_.back();
-    for (const Sample& s : samples_) {
-      if (s.seconds >= warmUp) {
-        warm = &s;
-        break;
-      }
-    }
-    printf("  RSS after %.0f s of warm-up %ld KB\n", warmUp, warm->rssKb);
+    const double seconds = samples_.back().seconds;
+    const Peaks peaks = PeaksPastWarmUp(samples_, seconds);
+    printf("  RSS peaks past %.0f s of warm-up: %ld KB, then %ld KB\n",
+           WarmUp(seconds), peaks.first.rssKb, peaks.second.rssKb);
     printf("  RSS start %ld KB, end %ld KB, max %ld KB\n",
            samples_.front().rssKb, samples_.back().rssKb, maxRss);
     printf("  descriptors start %d, end %d\n", samples_.front().fds,
