@@ -804,9 +804,19 @@ int Soak::Run() {
 }  // namespace soak
 
 int main(int argc, char** argv) {
+  constexpr const char* kUsage =
+      "usage: zov1_soak [--minutes N] [--seed S] [--keep] [--verbose]\n"
+      "Runs the program on its own X display for N minutes (1 unless given)\n"
+      "with a hostile host on COM1 and random keys, clicks and menu use,\n"
+      "then prints what it measured.  --seed repeats a run's choices,\n"
+      "--keep keeps its folder, --verbose logs every action.  Exits 1 when\n"
+      "a check failed.\n";
   soak::Options options;
   for (int i = 1; i < argc; ++i) {
-    if (strcmp(argv[i], "--minutes") == 0 && i + 1 < argc) {
+    if (strcmp(argv[i], "--help") == 0 || strcmp(argv[i], "-h") == 0) {
+      fputs(kUsage, stdout);
+      return 0;
+    } else if (strcmp(argv[i], "--minutes") == 0 && i + 1 < argc) {
       options.minutes = atof(argv[++i]);
     } else if (strcmp(argv[i], "--seed") == 0 && i + 1 < argc) {
       options.seed = static_cast<unsigned>(strtoul(argv[++i], nullptr, 10));
@@ -815,9 +825,7 @@ int main(int argc, char** argv) {
     } else if (strcmp(argv[i], "--verbose") == 0) {
       options.verbose = true;
     } else {
-      fprintf(
-          stderr,
-          "usage: zov1_soak [--minutes N] [--seed S] [--keep] [--verbose]\n");
+      fputs(kUsage, stderr);
       return 2;
     }
   }
