@@ -18,8 +18,8 @@
 
 #include <windows.h>
 
+#include "compare.h"
 #include "fuzz/finding.h"
-#include "gdi/object_table.h"
 #include "gdi/system_font.h"
 #include "reference.h"
 #include "wpl/surface.h"
@@ -100,7 +100,6 @@ struct ModelDc {
 wpl::Surface* pWindow;
 wpl::Surface* pStockBitmap;
 HGDIOBJ hDefaultBitmap;
-size_t baseObjects;
 
 constexpr int kStockBrushes[] = {WHITE_BRUSH,  LTGRAY_BRUSH, GRAY_BRUSH,
                                  DKGRAY_BRUSH, BLACK_BRUSH,  NULL_BRUSH};
@@ -157,7 +156,6 @@ class Scene {
   // The DC whose current or saved state holds object i, or -1.
   int Holder(int i) const;
   void Expect(bool ok, size_t iOp, const char* call);
-  void Compare(int canvas, const char* when);
   void MakeBitmap(int how);
   void Select(ModelDc& dc, int i, size_t iOp);
 
@@ -308,33 +306,12 @@ void Scene::Build() {
   }
 }
 
-void Scene::Compare(int c, const char* when) {
-  const wpl::Surface* s = real_[c];
-  if (!s) return;
-  const reference::Canvas& m = canvases_[c];
-  if (s->cx != m.cx || s->cy != m.cy)
-    Finding("%s: surface %d is %dx%d, not %dx%d", when, c, s->cx, s->cy, m.cx,
-            m.cy);
-  const RECT& dmg = s->rcDamage;
-  for (int y = 0; y < m.cy; ++y) {
-    for (int x = 0; x < m.cx; ++x) {
-      const uint32_t got = s->At(x, y), want = m.Get(x, y);
-      if (got != want) {
-        Finding("%s: surface %d pixel %d,%d is %06x, not %06x", when, c, x, y,
-                got, want);
-      }
-      if (m.changed[static_cast<size_t>(y) * m.cx + x] &&
-          !(x >= dmg.left && x < dmg.right && y >= dmg.top && y < dmg.bottom)) {
-        Finding("%s: surface %d pixel %d,%d changed outside the damage", when,
-                c, x, y);
-      }
+void Scene::CheckAll(const char* when) {
+  for (size_t c = 0; c < canvases_.size(); ++c) {
+    if (real_[c]) {
+      ComparePixels(canvases_[c], *real_[c], static_cast<int>(c), when);
     }
   }
-}
-
-void Scene::CheckAll(const char* when) {
-  for (size_t c = 0; c < canvases_.size(); ++c)
-    Compare(static_cast<int>(c), when);
 }
 
 void Scene::Select(ModelDc& dc, int i, size_t iOp) {
@@ -616,9 +593,14 @@ void Scene::TearDown() {
     if (!o.stock && !o.gone && !DeleteObject(o.h))
       Finding("an object no DC holds could not be deleted");
   }
-  if (wpl::gdi::Objects().LiveObjects() != baseObjects)
-    Finding("%zu objects left behind",
-            wpl::gdi::Objects().LiveObjects() - baseObjects);
+  // Nothing made for the input outlives it.
+  for (const ModelDc& dc : dcs_) {
+    if (GetBkMode(dc.h)) Finding("a DC outlived its input");
+  }
+  for (const Obj& o : objs_) {
+    if (!o.stock && GetObject(o.h, 0, nullptr))
+      Finding("an object outlived its input");
+  }
 }
 
 }  // namespace
@@ -636,7 +618,6 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   DeleteDC(hdc);
   DeleteObject(hbm);
   if (!pStockBitmap || !hDefaultBitmap) Finding("no default bitmap");
-  baseObjects = wpl::gdi::Objects().LiveObjects();
   return 0;
 }
 
