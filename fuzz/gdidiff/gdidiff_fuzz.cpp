@@ -8,10 +8,10 @@
 //
 // The input starts with the scene: the window surface's size and stripes,
 // two window DCs on it (origin and clip each), two brushes, two pens and
-// four bitmaps (colour and monochrome, made by each way there is).  Two
-// memory DCs start with the default bitmap.  The rest is calls, one byte
-// for which and bytes for its arguments; the input running out reads as
-// zeros.
+// four bitmaps (colour and monochrome, made by each way there is), two
+// memory DCs, and the objects each DC starts with.  The rest is calls: a
+// byte for the DC, one for the call, then its arguments; the input running
+// out reads as zeros.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -146,7 +146,7 @@ class Scene {
     objs_.push_back(Obj{h, kind, stock, h == 0});
     return static_cast<int>(objs_.size()) - 1;
   }
-  int AddCanvas(reference::Canvas c, wpl::Surface* real) {
+  int AddCanvas(reference::Canvas c, const wpl::Surface* real) {
     canvases_.push_back(std::move(c));
     real_.push_back(real);
     return static_cast<int>(canvases_.size()) - 1;
@@ -161,7 +161,7 @@ class Scene {
 
   Input& in_;
   std::vector<reference::Canvas> canvases_;
-  std::vector<wpl::Surface*> real_;  // null once the bitmap is deleted
+  std::vector<const wpl::Surface*> real_;  // null once the bitmap is deleted
   std::vector<Obj> objs_;
   std::vector<ModelDc> dcs_;
   int defaultBitmap_ = -1;
@@ -202,9 +202,9 @@ void Scene::MakeBitmap(int how) {
     case 2:
       h = CreateBitmap(cx, cy, 1, 1, bits.data());
       break;
-    default:
+    default:  // monochrome: the memory DC still has its default bitmap
       h = CreateCompatibleBitmap(dcs_[2].h, cx, cy);
-      break;  // mono
+      break;
   }
   if (!h) Finding("bitmap %d x %d not made", cx, cy);
   const bool withBits = how == 1 || how == 2;
@@ -212,7 +212,7 @@ void Scene::MakeBitmap(int how) {
   bitmaps_.push_back(i);
   objs_[i].canvas = AddCanvas(
       reference::BitmapFromBits(cx, cy, mono, withBits ? bits.data() : nullptr),
-      const_cast<wpl::Surface*>(wpl::gdi::BitmapSurface(h)));
+      wpl::gdi::BitmapSurface(h));
 }
 
 void Scene::Build() {
@@ -411,7 +411,7 @@ void Scene::Step(size_t iOp) {
       const RECT rc = in_.Rect();
       const Obj& o = objs_[PickObj()];
       const bool brush = o.kind == Kind::Brush && !o.gone;
-      const bool fill = in_.Byte() & 1;
+      const bool fill = op == kFillRect;
       const int got = fill ? FillRect(dc.h, &rc, (HBRUSH)o.h)
                            : FrameRect(dc.h, &rc, (HBRUSH)o.h);
       Expect(got == (brush ? 1 : 0), iOp, fill ? "FillRect" : "FrameRect");

@@ -88,9 +88,9 @@ seeds["text"] = t
 # Fills and frames with every kind of brush, and inversions.
 f = scene()
 for k, br in enumerate(["WHITE_BRUSH", "GRAY_BRUSH", "NULL_BRUSH", "BRUSH0", "B1", "BRUSH1"]):
-    f += op(k % 4, "FillRect", rect(k, k, 20 - k, 15 + k), OBJ[br], k & 1)
+    f += op(k % 4, ["FrameRect", "FillRect"][k & 1], rect(k, k, 20 - k, 15 + k), OBJ[br])
 f += op(D0, "InvertRect", rect(-5, 3, 10, 40)) + op(M0, "InvertRect", rect(1, 1, 5, 5))
-f += op(D1, "SetClip", rect(5, 5, 12, 9)) + op(D1, "FillRect", rect(-10, -10, 40, 40), OBJ["BRUSH0"], 1)
+f += op(D1, "SetClip", rect(5, 5, 12, 9)) + op(D1, "FillRect", rect(-10, -10, 40, 40), OBJ["BRUSH0"])
 f += op(D0, "Check")
 seeds["fills"] = f
 
