@@ -22,8 +22,11 @@ HANDLE TextBlock(HWND hWndOwner, LPCSTR pszName, LPCSTR pText, LONG cbText) {
     ShowFileMessage(hWndOwner, "Cannot allocate memory for %s", pszName);
     return 0;
   }
-  memcpy(GlobalLock(hData), pText, (size_t)cbText);
-  GlobalUnlock(hData);
+  // An empty text may come without storage.
+  if (cbText > 0) {
+    memcpy(GlobalLock(hData), pText, (size_t)cbText);
+    GlobalUnlock(hData);
+  }
   return hData;
 }
 
