@@ -6,6 +6,7 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -18,6 +19,17 @@ namespace {
 
 constexpr size_t kMaxRequestLine = 256;
 constexpr size_t kMaxConnections = 8;
+constexpr size_t kMaxAcceptsPerTurn = 16;
+// Requests read ahead of their answers, and answers waiting for a client
+// to take them: past either, the connection is not read until it drains.
+// Pausing rather than dropping keeps a client that pipelines its requests
+// working; the socket's own buffer then holds it back.
+constexpr size_t kMaxPendingInput = 4096;
+constexpr size_t kMaxQueuedOutput = size_t{1} << 20;
+// Answering goes on this long or this many answers at most, then, while
+// the loop has other work, rests as long as it took.
+constexpr std::chrono::milliseconds kAnswerSlice{8};
+constexpr size_t kMaxAnswersPerTurn = 64;
 
 bool FillAddress(const std::string& path, sockaddr_un* pAddr) {
   std::memset(pAddr, 0, sizeof *pAddr);
@@ -70,7 +82,7 @@ std::unique_ptr<ProbeServer> ProbeServer::Open(
     return nullptr;
   }
   // The screen and the window texts are the user's business only.
-  mode_t oldMask = umask(077);
+  mode_t oldMask = umask(0177);
   int bound = bind(fd, reinterpret_cast<const sockaddr*>(&addr), sizeof addr);
   umask(oldMask);
   if (bound != 0 || listen(fd, 4) != 0) {
@@ -140,121 +152,224 @@ void ProbeServer::Watch() {
   }
 }
 
-void ProbeServer::Serve() {
+bool ProbeServer::Serve(bool loopIdle) {
   {
     std::lock_guard<std::mutex> lock(mutex_);
-    if (!ready_) return;
+    if (!ready_) return false;
   }
-  // The watcher stays parked until ready_ is cleared below.
+  // The watcher stays parked until ready_ is cleared below.  Clients that
+  // hung up leave before new ones are counted against the limit.
+  PollConnections();
+  CloseFinished();
   Accept();
+  AnswerSome(loopIdle);
   for (Connection& c : connections_) {
-    if (!c.closing) Read(c);
-    Flush(c);
+    if (!c.gone && c.outBytes > 0) Flush(c);
   }
-  for (Connection& c : connections_) {
-    if (c.closing && c.out.empty()) {
-      close(c.fd);
-      c.fd = -1;
-    }
-  }
-  std::erase_if(connections_, [](const Connection& c) { return c.fd < 0; });
+  CloseFinished();
+  // With requests left the watcher stays parked: the program comes back.
+  if (std::ranges::any_of(connections_, MayAnswer)) return true;
   RebuildWatchList();
   {
     std::lock_guard<std::mutex> lock(mutex_);
     ready_ = false;
   }
   changed_.notify_all();
+  return false;
 }
 
 void ProbeServer::Accept() {
-  for (;;) {
+  for (size_t i = 0; i < kMaxAcceptsPerTurn; ++i) {
     int fd = accept4(listenFd_, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
     if (fd < 0) return;
     if (connections_.size() >= kMaxConnections) {
+      const std::string busy = ErrorJson("too many probe connections");
+      [[maybe_unused]] ssize_t n =
+          send(fd, busy.data(), busy.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
       close(fd);
       continue;
     }
-    connections_.push_back(Connection{fd, {}, {}, false});
+    connections_.emplace_back().fd = fd;
+  }
+}
+
+// What a connection waits for: requests only while it has room for them
+// and takes its answers, so that a client that never reads is not read
+// from either.  A hang-up is reported whatever is asked for.
+short ProbeServer::Events(const Connection& c) {
+  short events = 0;
+  if (!c.closing && c.in.size() < kMaxPendingInput &&
+      c.outBytes < kMaxQueuedOutput)
+    events |= POLLIN;
+  if (c.outBytes > 0) events |= POLLOUT;
+  return events;
+}
+
+void ProbeServer::PollConnections() {
+  std::vector<pollfd> fds;
+  fds.reserve(connections_.size());
+  for (const Connection& c : connections_) {
+    fds.push_back(pollfd{c.fd, Events(c), 0});
+  }
+  if (poll(fds.data(), fds.size(), 0) <= 0) return;
+  for (size_t i = 0; i < fds.size(); ++i) {
+    Connection& c = connections_[i];
+    if (fds[i].revents & (POLLHUP | POLLERR | POLLNVAL)) {
+      c.gone = true;
+    } else if (fds[i].revents & POLLIN) {
+      Read(c);
+    }
   }
 }
 
 void ProbeServer::Read(Connection& c) {
-  char buf[512];
-  for (;;) {
-    ssize_t n = read(c.fd, buf, sizeof buf);
-    if (n > 0) {
-      c.in.append(buf, n);
-      continue;
-    }
-    if (n == 0 || (errno != EAGAIN && errno != EINTR)) c.closing = true;
-    if (n < 0 && errno == EINTR) continue;
-    break;
+  char buf[kMaxPendingInput];
+  ssize_t n = recv(c.fd, buf, kMaxPendingInput - c.in.size(), 0);
+  if (n > 0) {
+    c.in.append(buf, n);
+  } else if (n == 0) {
+    c.closing = true;  // a half-close still takes the answers
+  } else if (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR) {
+    c.gone = true;
   }
-  size_t eol;
-  while ((eol = c.in.find('\n')) != std::string::npos) {
-    std::string request = c.in.substr(0, eol);
-    c.in.erase(0, eol + 1);
-    if (!request.empty() && request.back() == '\r') request.pop_back();
-    c.out += Answer(request);
-  }
-  if (c.in.size() > kMaxRequestLine) {
-    c.out += ErrorJson("request line too long");
-    c.in.clear();
-    c.closing = true;
-  }
+  size_t eol = c.in.rfind('\n');
+  size_t unfinished =
+      eol == std::string::npos ? c.in.size() : c.in.size() - eol - 1;
+  if (unfinished > kMaxRequestLine) CutOff(c);
 }
 
+bool ProbeServer::MayAnswer(const Connection& c) {
+  return !c.gone && c.outBytes < kMaxQueuedOutput &&
+         c.in.find('\n') != std::string::npos;
+}
+
+void ProbeServer::AnswerSome(bool loopIdle) {
+  const Clock::time_point start = Clock::now();
+  if ((!loopIdle && start < restUntil_) || connections_.empty()) return;
+  size_t answered = 0;
+  size_t idle = 0;  // connections in a row with nothing to answer
+  while (idle < connections_.size() && answered < kMaxAnswersPerTurn &&
+         Clock::now() - start < kAnswerSlice) {
+    Connection& c = connections_[nextToAnswer_ % connections_.size()];
+    nextToAnswer_ = (nextToAnswer_ + 1) % connections_.size();
+    if (!MayAnswer(c)) {
+      ++idle;
+      continue;
+    }
+    idle = 0;
+    AnswerOne(c);
+    ++answered;
+  }
+  // As long again for input, painting and the serial line.
+  const Clock::time_point end = Clock::now();
+  if (answered > 0) restUntil_ = end + (end - start);
+}
+
+void ProbeServer::AnswerOne(Connection& c) {
+  const size_t eol = c.in.find('\n');
+  std::string request = c.in.substr(0, eol);
+  c.in.erase(0, eol + 1);
+  if (request.size() > kMaxRequestLine) {
+    CutOff(c);
+    return;
+  }
+  if (!request.empty() && request.back() == '\r') request.pop_back();
+  Queue(c, AnswerTo(request));
+}
+
+// A line longer than any request: not a client that speaks the protocol.
+void ProbeServer::CutOff(Connection& c) {
+  Queue(c, std::make_shared<const std::string>(
+               ErrorJson("request line too long")));
+  c.in.clear();
+  c.closing = true;
+}
+
+void ProbeServer::Queue(Connection& c, Answer answer) {
+  c.outBytes += answer->size();
+  c.out.push_back(std::move(answer));
+}
+
+// Sends what the socket takes now and no more.
 void ProbeServer::Flush(Connection& c) {
   while (!c.out.empty()) {
-    ssize_t n = send(c.fd, c.out.data(), c.out.size(), MSG_NOSIGNAL);
+    const std::string& front = *c.out.front();
+    ssize_t n = send(c.fd, front.data() + c.sentOfFront,
+                     front.size() - c.sentOfFront, MSG_NOSIGNAL | MSG_DONTWAIT);
     if (n > 0) {
-      c.out.erase(0, n);
+      c.sentOfFront += n;
+      c.outBytes -= n;
+      if (c.sentOfFront == front.size()) {
+        c.out.pop_front();
+        c.sentOfFront = 0;
+      }
     } else if (n < 0 && errno == EINTR) {
       continue;
     } else {
-      if (n < 0 && errno != EAGAIN) {
-        c.out.clear();
-        c.closing = true;
-      }
+      if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK) c.gone = true;
       return;
     }
   }
+}
+
+// A client that hung up goes with everything it asked for.
+void ProbeServer::CloseFinished() {
+  std::erase_if(connections_, [](const Connection& c) {
+    const bool finished = c.gone || (c.closing && c.outBytes == 0 &&
+                                     c.in.find('\n') == std::string::npos);
+    if (finished) close(c.fd);
+    return finished;
+  });
 }
 
 void ProbeServer::RebuildWatchList() {
   std::vector<pollfd> watch;
   watch.push_back(pollfd{listenFd_, POLLIN, 0});
   for (const Connection& c : connections_) {
-    short events = c.closing ? 0 : POLLIN;
-    if (!c.out.empty()) events |= POLLOUT;
-    watch.push_back(pollfd{c.fd, events, 0});
+    watch.push_back(pollfd{c.fd, Events(c), 0});
   }
   std::lock_guard<std::mutex> lock(mutex_);
   watch_ = std::move(watch);
 }
 
-std::string ProbeServer::Answer(const std::string& request) {
-  if (request == "tree") return WindowTreeJson() + "\n";
-  if (request == "screen") {
-    std::vector<uint8_t> png = gdi::EncodePng(user::Screen());
-    return std::string(png.begin(), png.end());
+ProbeServer::Answer ProbeServer::AnswerTo(const std::string& request) {
+  if (request == "tree") {
+    return std::make_shared<const std::string>(WindowTreeJson() + "\n");
   }
+  if (request == "screen") return ScreenPng();
   if (request == "display") {
     std::string out = "{\"cx\":" + std::to_string(wakeTarget_.Width()) +
                       ",\"cy\":" + std::to_string(wakeTarget_.Height());
     std::string more = describe_();
     if (!more.empty()) out += "," + more;
-    return out + "}\n";
+    return std::make_shared<const std::string>(out + "}\n");
   }
-  return ErrorJson("unknown request '" + request +
-                   "'; requests are tree, screen and display");
+  return std::make_shared<const std::string>(
+      ErrorJson("unknown request '" + request +
+                "'; requests are tree, screen and display"));
+}
+
+ProbeServer::Answer ProbeServer::ScreenPng() {
+  const Surface& screen = user::Screen();
+  if (!png_ || screen.cx != pngCx_ || screen.cy != pngCy_ ||
+      screen.px != pngPixels_) {
+    std::vector<uint8_t> png = gdi::EncodePng(screen);
+    png_ = std::make_shared<const std::string>(png.begin(), png.end());
+    pngPixels_ = screen.px;
+    pngCx_ = screen.cx;
+    pngCy_ = screen.cy;
+  }
+  return png_;
 }
 
 bool ProbedBackend::WaitEvent(InputEvent* pEvent,
                               std::optional<uint64_t> deadline) {
   for (;;) {
-    server_.Serve();
-    if (inner_.WaitEvent(pEvent, deadline)) return true;
+    // A wait that may last is one with nothing else to do.
+    const bool idle = !deadline || *deadline > inner_.Now();
+    const bool more = server_.Serve(idle);
+    // With requests left, only look for input before answering more.
+    if (inner_.WaitEvent(pEvent, more ? inner_.Now() : deadline)) return true;
     if (woken_.exchange(false)) return false;
     if (deadline && inner_.Now() >= *deadline) return false;
   }

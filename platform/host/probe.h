@@ -9,13 +9,23 @@
 // Anything else is answered with {"error":"..."}.  Requests are answered on
 // the program's own thread while it waits for input; a small watcher thread
 // only notices that a socket is ready and wakes the wait.
+//
+// No client can hold the program: answering goes on for a few milliseconds
+// (or one picture of a changed screen) at a time, and while the loop has
+// other work it gets as long again; a client that does not read its
+// answers is not read from either, and one that hung up is dropped with
+// everything it asked for.
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
+#include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -37,25 +47,42 @@ class ProbeServer {
       std::function<std::string()> describe, std::string* pError);
   ~ProbeServer();
 
-  // Answers whatever arrived; returns at once when nothing is ready.  Only
-  // from the program's thread.
-  void Serve();
+  // Takes connections and requests, answers some and sends what the
+  // sockets take; returns at once.  `loopIdle` says the loop has nothing
+  // else to do, so answering owes it no rest.  True when requests are left
+  // for another call soon; false when the watcher will wake the program.
+  // Only from the program's thread.
+  bool Serve(bool loopIdle);
 
  private:
+  using Answer = std::shared_ptr<const std::string>;
   struct Connection {
     int fd = -1;
-    std::string in;
-    std::string out;
-    bool closing = false;  // close once `out` is sent
+    std::string in;          // requests read and not yet answered
+    std::deque<Answer> out;  // answers not yet sent
+    size_t sentOfFront = 0;  // bytes of out.front() already sent
+    size_t outBytes = 0;     // bytes in out, less sentOfFront
+    bool closing = false;    // read no more; close once answered and sent
+    bool gone = false;       // the client hung up: drop at once
   };
+  using Clock = std::chrono::steady_clock;
 
   ProbeServer(std::string path, int listenFd, DisplayBackend& wakeTarget,
               std::function<std::string()> describe);
   void Watch();
   void Accept();
+  void PollConnections();
+  static short Events(const Connection& c);
   void Read(Connection& c);
+  void AnswerSome(bool loopIdle);
+  static bool MayAnswer(const Connection& c);
+  void AnswerOne(Connection& c);
+  void CutOff(Connection& c);
+  void Queue(Connection& c, Answer answer);
   void Flush(Connection& c);
-  std::string Answer(const std::string& request);
+  void CloseFinished();
+  Answer AnswerTo(const std::string& request);
+  Answer ScreenPng();
   void RebuildWatchList();
 
   const std::string path_;
@@ -63,6 +90,14 @@ class ProbeServer {
   DisplayBackend& wakeTarget_;
   const std::function<std::string()> describe_;
   std::vector<Connection> connections_;
+  size_t nextToAnswer_ = 0;  // where the round of answering starts
+  Clock::time_point restUntil_{};
+  // The last screen sent and its PNG: a screen that did not change is not
+  // encoded again.
+  std::vector<uint32_t> pngPixels_;
+  int pngCx_ = 0;
+  int pngCy_ = 0;
+  Answer png_;
 
   // Hand-off between the watcher and the program's thread: while `ready_`
   // the program owns the sockets, otherwise the watcher polls `watch_`.

@@ -1,12 +1,16 @@
 // The demo program on a real display (SDL2 under Xvfb), driven with xdotool
 // and read back through the probe interface, and without a display.
 #include <signal.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <string>
 
 #include "area_average.h"
@@ -365,5 +369,45 @@ TEST(DemoHeadless, AnswersProbesWithoutADisplay) {
   session->Program().Signal(SIGTERM);
   EXPECT_TRUE(ExitsWith(*session, 0));
 }
+
+// A client that asks for thousands of screens and then hangs up or just
+// stops reading holds the program neither way.
+class DemoFloodedProbe : public testing::TestWithParam<bool> {};
+
+TEST_P(DemoFloodedProbe, StillAnswersAndEndsAtOnce) {
+  const bool hangsUp = GetParam();
+  auto session = StartDemo(/*headless=*/true);
+  ASSERT_TRUE(session);
+  ASSERT_TRUE(session->WaitForWindow("WplDemo", "", kMs));
+
+  int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  sockaddr_un addr{};
+  addr.sun_family = AF_UNIX;
+  std::snprintf(addr.sun_path, sizeof addr.sun_path, "%s",
+                session->ProbePath().c_str());
+  ASSERT_EQ(connect(fd, reinterpret_cast<const sockaddr*>(&addr), sizeof addr),
+            0);
+  std::string requests;
+  for (int i = 0; i < 5000; ++i) requests += "screen\n";
+  EXPECT_EQ(send(fd, requests.data(), requests.size(), MSG_NOSIGNAL),
+            static_cast<ssize_t>(requests.size()));
+  if (hangsUp) close(fd);
+
+  const auto asked = std::chrono::steady_clock::now();
+  EXPECT_TRUE(session->Probe().Request("display", 1000));
+  EXPECT_LT(std::chrono::steady_clock::now() - asked, std::chrono::seconds(1));
+
+  session->Program().Signal(SIGTERM);
+  std::optional<int> status = session->WaitExit(1000);
+  if (!hangsUp) close(fd);
+  ASSERT_TRUE(status) << "still running a second after SIGTERM";
+  EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Clients, DemoFloodedProbe, testing::Bool(),
+                         [](const testing::TestParamInfo<bool>& info) {
+                           return std::string(info.param ? "HangsUp"
+                                                         : "NeverReads");
+                         });
 
 }  // namespace

@@ -46,6 +46,8 @@ class ProgramSession {
 
   Process& Program() { return *program_; }
   ProbeClient& Probe() { return *probe_; }
+  // The program's probe socket, for a test that speaks to it directly.
+  const std::string& ProbePath() const { return socketPath_; }
   // Only with a display (not headless).
   XTools& X() { return *xtools_; }
 
