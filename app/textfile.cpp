@@ -1,6 +1,8 @@
 #include "app/textfile.h"
 
 #include <cstdio>
+#include <cstring>
+#include <memory>
 
 char szAppName[10];
 
@@ -10,11 +12,22 @@ void ShowFileMessage(HWND hWndOwner, LPCSTR pszFormat, LPCSTR pszName) {
   MessageBox(hWndOwner, szMsg, szAppName, MB_ICONEXCLAMATION);
 }
 
-LONG GetFileLength(int hFile) {
-  LONG lHere = _llseek(hFile, 0L, 1);
-  LONG lEnd = _llseek(hFile, 0L, 2);
-  _llseek(hFile, lHere, 0);
-  return lEnd;
+HANDLE TextBlock(HWND hWndOwner, LPCSTR pszName, LPCSTR pText, LONG cbText) {
+  if (cbText >= MAX_FILE_BYTES) {
+    ShowFileMessage(hWndOwner, "File %s is too large.", pszName);
+    return 0;
+  }
+  HANDLE hData = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, cbText + 1);
+  if (!hData) {
+    ShowFileMessage(hWndOwner, "Cannot allocate memory for %s", pszName);
+    return 0;
+  }
+  // An empty text may come without storage.
+  if (cbText > 0) {
+    memcpy(GlobalLock(hData), pText, (size_t)cbText);
+    GlobalUnlock(hData);
+  }
+  return hData;
 }
 
 HANDLE LoadTextFile(HWND hWndOwner, LPCSTR pszName, LONG* pcbData) {
@@ -24,33 +37,18 @@ HANDLE LoadTextFile(HWND hWndOwner, LPCSTR pszName, LONG* pcbData) {
     ShowFileMessage(hWndOwner, "Cannot open file %s", pszName);
     return 0;
   }
-  LONG cbFile = GetFileLength(hFile);
-  if (cbFile < 0) {
-    _lclose(hFile);
-    ShowFileMessage(hWndOwner, "Cannot open file %s", pszName);
-    return 0;
-  }
-  if (cbFile >= MAX_FILE_BYTES) {
-    _lclose(hFile);
-    ShowFileMessage(hWndOwner, "File %s is too large.", pszName);
-    return 0;
-  }
-  HANDLE hData = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, cbFile + 1);
-  if (!hData) {
-    _lclose(hFile);
-    ShowFileMessage(hWndOwner, "Cannot allocate memory for %s", pszName);
-    return 0;
-  }
-  LPSTR pData = GlobalLock(hData);
-  WORD cbRead = _lread(hFile, pData, (WORD)cbFile);
+  // A file holds what reading it gives, whatever size it states: files of
+  // /proc state none and those of /sys a page.  Reading up to the limit,
+  // not the stated size, also catches a file that grew since.
+  std::unique_ptr<char[]> pFile(new char[MAX_FILE_BYTES]);
+  WORD cbRead = _lread(hFile, pFile.get(), (WORD)MAX_FILE_BYTES);
   _lclose(hFile);
-  GlobalUnlock(hData);
   if (cbRead == 0xFFFF) {
     // A read error is no text at all, not an empty one.
-    GlobalFree(hData);
     ShowFileMessage(hWndOwner, "Cannot open file %s", pszName);
     return 0;
   }
-  *pcbData = cbFile;
+  HANDLE hData = TextBlock(hWndOwner, pszName, pFile.get(), cbRead);
+  if (hData) *pcbData = cbRead;
   return hData;
 }

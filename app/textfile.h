@@ -13,10 +13,15 @@ extern char szAppName[];
 // characters, in a box owned by hWndOwner.
 void ShowFileMessage(HWND hWndOwner, LPCSTR pszFormat, LPCSTR pszName);
 
-// The length of an open file; its position is left where it was.
-LONG GetFileLength(int hFile);
+// Copies the text of the file named into a movable block one byte longer
+// than the text, so the data ends in a zero.  A text at the limit or over,
+// or no memory, shows the file's message, owned by hWndOwner, and gives 0.
+HANDLE TextBlock(HWND hWndOwner, LPCSTR pszName, LPCSTR pText, LONG cbText);
 
-// Reads the whole file into a zero-filled movable block one byte longer
-// than the file, so the data ends in a zero.  On failure shows the file's
-// message, owned by hWndOwner, and returns 0.
+// Reads the file to its end and gives its TextBlock, with the text's length
+// in *pcbData.  On failure shows the file's message and returns 0.
 HANDLE LoadTextFile(HWND hWndOwner, LPCSTR pszName, LONG* pcbData);
+
+// What the readers of the list and the items take their text from:
+// LoadTextFile, or, under the fuzzer, text held in memory.
+using TextSource = HANDLE (*)(HWND hWndOwner, LPCSTR pszName, LONG* pcbData);

@@ -35,8 +35,12 @@ static void SplitEntries(LPSTR pData, LONG cbData) {
 }
 
 int LoadEntryList(HWND hWndOwner) {
+  return LoadEntryListFrom(LoadTextFile, hWndOwner);
+}
+
+int LoadEntryListFrom(TextSource pfnSource, HWND hWndOwner) {
   LONG cbData;
-  HANDLE hData = LoadTextFile(hWndOwner, szListFile, &cbData);
+  HANDLE hData = pfnSource(hWndOwner, szListFile, &cbData);
   if (!hData) return 0;
   SplitEntries(GlobalLock(hData), cbData);
   GlobalUnlock(hData);

@@ -41,6 +41,11 @@ static short ReadScrollCount(LPCSTR p) {
 }
 
 int LoadItemFile(HWND hWndOwner, HWND hWndEdit, int iEntry) {
+  return LoadItemFileFrom(LoadTextFile, hWndOwner, hWndEdit, iEntry);
+}
+
+int LoadItemFileFrom(TextSource pfnSource, HWND hWndOwner, HWND hWndEdit,
+                     int iEntry) {
   char szName[ITEM_NAME_SIZE];
   ItemFileName(apszEntries[iEntry], szName);
   if (!IsBareName(szName)) {
@@ -48,7 +53,7 @@ int LoadItemFile(HWND hWndOwner, HWND hWndEdit, int iEntry) {
     return 0;
   }
   LONG cbData;
-  HANDLE hData = LoadTextFile(hWndOwner, szName, &cbData);
+  HANDLE hData = pfnSource(hWndOwner, szName, &cbData);
   if (!hData) return 0;
   LPSTR pData = GlobalLock(hData);
   nScrollLines = ReadScrollCount(pData);

@@ -1,12 +1,11 @@
-// LoadItemFile for any list entry and any item file.  The input is the entry
-// up to its first LF and the file's bytes after it.  The entry is held in a
-// block of exactly its size, the file read into one of its size and a zero,
-// so that a read past either is caught.  An entry whose name would leave the
+// The item reader for any list entry and any item file.  The input is the
+// entry up to its first LF and the file's bytes after it, given from memory
+// as the file's text.  The entry is held in a block of exactly its size, the
+// file's text in one of its size and a zero, so that a read past either is
+// caught.  An entry whose name would leave the
 // directory is refused with a box; a readable file shows, in the edit
 // control, its text after the first line up to the first zero byte; the
 // file's block is gone afterwards.
-#include <unistd.h>
-
 #include <cstring>
 #include <memory>
 #include <string>
@@ -23,6 +22,18 @@
 namespace {
 
 HWND hwndEdit;
+std::string_view file;
+const char* pszExpectedName;
+int nReads;
+
+HANDLE FileText(HWND hWndOwner, LPCSTR pszName, LONG* pcbData) {
+  if (strcmp(pszName, pszExpectedName) != 0)
+    Finding("read \"%s\" for \"%s\"", pszName, pszExpectedName);
+  nReads++;
+  HANDLE hData = TextBlock(hWndOwner, pszName, file.data(), (LONG)file.size());
+  *pcbData = (LONG)file.size();
+  return hData;
+}
 
 // A viewer's edit control, as the viewer makes it.
 void MakeEdit(HWND hwndOwner) {
@@ -42,7 +53,7 @@ int FuzzInput(const uint8_t* data, size_t size) {
   std::string_view input(reinterpret_cast<const char*>(data), size);
   size_t lf = input.find('\n');
   std::string_view entry = input.substr(0, lf);
-  std::string_view file =
+  file =
       lf == std::string_view::npos ? std::string_view() : input.substr(lf + 1);
 
   std::unique_ptr<char[]> pszEntry(new char[entry.size() + 1]);
@@ -54,16 +65,18 @@ int FuzzInput(const uint8_t* data, size_t size) {
   char szName[ITEM_NAME_SIZE];
   ItemFileName(pszEntry.get(), szName);
   bool fRefused = LeavesTheDirectory(szName);
-  if (!fRefused)
-    zovfuzz::WriteFile(szName, (const uint8_t*)file.data(), file.size());
+  pszExpectedName = szName;
+  nReads = 0;
 
   static const char szBefore[] = "before";
   SetWindowText(hwndEdit, szBefore);
   size_t cGlobalBlocks = wpl::kernel::LiveGlobalBlocks();
   int nResult = -1;
-  auto boxes = zovfuzz::CallInMessageLoop(
-      [&](HWND hwnd) { nResult = LoadItemFile(hwnd, hwndEdit, 0); });
-  if (!fRefused) unlink(szName);
+  auto boxes = zovfuzz::CallInMessageLoop([&](HWND hwnd) {
+    nResult = LoadItemFileFrom(FileText, hwnd, hwndEdit, 0);
+  });
+  if (nReads != (fRefused ? 0 : 1))
+    Finding("\"%s\" read %d times", szName, nReads);
 
   if (wpl::kernel::LiveGlobalBlocks() != cGlobalBlocks)
     Finding("the file's block outlived the reading");

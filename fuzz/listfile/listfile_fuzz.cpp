@@ -1,10 +1,13 @@
-// LoadEntryList on any bytes as CONTACT.LST.  The file is read into a block
-// of exactly its size and a zero, so a read past it is caught.  Whatever the
+// The entry list's reader on any bytes as CONTACT.LST, given from memory as
+// the file's text: a block of exactly its size and a zero, so a read past it
+// is caught.  Whatever the
 // bytes, the list holds at most 99 entries, each a line of the file without
 // its CR, in the file's order; the file's block is gone afterwards; and a
 // file that can be read shows no message box.
+#include <algorithm>
 #include <cstring>
 #include <string_view>
+#include <vector>
 
 #include "app/textfile.h"
 #include "fuzz/finding.h"
@@ -14,31 +17,39 @@
 
 namespace {
 
+std::string_view input;
+
+HANDLE InputText(HWND hWndOwner, LPCSTR pszName, LONG* pcbData) {
+  if (strcmp(pszName, "CONTACT.LST") != 0) Finding("read \"%s\"", pszName);
+  HANDLE hData =
+      TextBlock(hWndOwner, pszName, input.data(), (LONG)input.size());
+  *pcbData = (LONG)input.size();
+  return hData;
+}
+
+// The local blocks of the desktop, live before any input.
+std::vector<HANDLE> before;
+
 // The entries live in local blocks for the program's run; each input is a
-// run of its own, so its entries go before the next one.
+// run of its own, so the blocks it made, one an entry, go before the next.
 void FreeEntries() {
-  int nLeft = nEntries;
-  for (HANDLE h = 1; nLeft > 0 && h != 0; h++) {
-    PSTR p = LocalLock(h);
-    if (!p) continue;
-    LocalUnlock(h);
-    for (int i = 0; i < nEntries; i++)
-      if (apszEntries[i] == p) {
-        LocalFree(h);
-        apszEntries[i] = NULL;
-        nLeft--;
-        break;
-      }
+  int nMade = 0;
+  for (HANDLE h : wpl::kernel::LiveLocalHandles()) {
+    if (std::binary_search(before.begin(), before.end(), h)) continue;
+    LocalFree(h);
+    nMade++;
   }
+  if (nMade != nEntries)
+    Finding("%d local blocks for %d entries", nMade, nEntries);
   nEntries = 0;
 }
 
 int FuzzInput(const uint8_t* data, size_t size) {
-  zovfuzz::WriteFile("CONTACT.LST", data, size);
+  input = std::string_view(reinterpret_cast<const char*>(data), size);
   size_t cGlobalBlocks = wpl::kernel::LiveGlobalBlocks();
   int nResult = -1;
   auto boxes = zovfuzz::CallInMessageLoop(
-      [&](HWND hwnd) { nResult = LoadEntryList(hwnd); });
+      [&](HWND hwnd) { nResult = LoadEntryListFrom(InputText, hwnd); });
 
   if (wpl::kernel::LiveGlobalBlocks() != cGlobalBlocks)
     Finding("the file's block outlived the reading");
@@ -52,7 +63,7 @@ int FuzzInput(const uint8_t* data, size_t size) {
   if (nEntries < 0 || nEntries > MAX_ENTRIES)
     Finding("%d entries", (int)nEntries);
 
-  std::string_view file(reinterpret_cast<const char*>(data), size);
+  std::string_view file = input;
   size_t pos = 0;
   for (int i = 0; i < nEntries; i++) {
     std::string_view entry(apszEntries[i]);
@@ -67,11 +78,11 @@ int FuzzInput(const uint8_t* data, size_t size) {
   return 0;
 }
 
-void NoSetup(HWND) {}
+void NoteLocalBlocks(HWND) { before = wpl::kernel::LiveLocalHandles(); }
 
 }  // namespace
 
 int main(int argc, char** argv) {
   strcpy(szAppName, "Farl");
-  return zovfuzz::RunFuzzer(&argc, &argv, NoSetup, FuzzInput);
+  return zovfuzz::RunFuzzer(&argc, &argv, NoteLocalBlocks, FuzzInput);
 }

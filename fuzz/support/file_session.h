@@ -18,17 +18,13 @@ namespace zovfuzz {
 using InputProc = int (*)(const uint8_t* data, size_t size);
 using SetupProc = void (*)(HWND hwndOwner);
 
-// Makes a scratch directory the current one, starts the desktop with an
-// owner window, calls setup with it, then runs libFuzzer with the command
-// line (its paths made absolute first) and pfnInput for each input.
+// Starts the desktop with an owner window, calls setup with it, then runs
+// libFuzzer with the command line and pfnInput for each input.
 // Returns what libFuzzer returns.
 int RunFuzzer(int* argc, char*** argv, SetupProc pfnSetup, InputProc pfnInput);
 
 // Runs fn(hwndOwner) in the owner's message loop and answers each message
 // box it shows with Enter.  Returns the texts of the boxes, in order.
 std::vector<std::string> CallInMessageLoop(const std::function<void(HWND)>& fn);
-
-// Writes a file of the scratch directory.
-void WriteFile(const std::string& name, const uint8_t* data, size_t size);
 
 }  // namespace zovfuzz

@@ -14,19 +14,28 @@
 #include "fuzz/finding.h"
 #include "terminal/termscreen.h"
 #include "terminal_bitmap.h"
+#include "wpl/surface_dc.h"
 
 namespace {
 
 constexpr size_t kHeader = 7;
 
+TerminalBitmap* pStripes;
+
 // Stripes across and down, so that a cell drawn that should not be, or not
-// drawn that should, shows.
-void Start(const TerminalBitmap& canvas, COLORREF crText, COLORREF crBack) {
+// drawn that should, shows.  Drawn once, copied for every input.
+void DrawStripes(const TerminalBitmap& canvas) {
   const HDC hdc = canvas.Dc();
   const int cx = canvas.Pixels().cx, cy = canvas.Pixels().cy;
   PatBlt(hdc, 0, 0, cx, cy, WHITENESS);
   for (int y = 0; y < cy; y += 3) PatBlt(hdc, 0, y, cx, 1, DSTINVERT);
   for (int x = 0; x < cx; x += 5) PatBlt(hdc, x, 0, 1, cy, DSTINVERT);
+}
+
+void Start(const TerminalBitmap& canvas, COLORREF crText, COLORREF crBack) {
+  const HDC hdc = canvas.Dc();
+  // Copied as memory: a blit would cost more than the drawing fuzzed.
+  wpl::gdi::DCSurface(hdc)->px = pStripes->Pixels().px;
   SetTextColor(hdc, crText);
   SetBkColor(hdc, crBack);
 }
@@ -76,7 +85,10 @@ class Lengths {
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   pAtOnce = new TerminalBitmap;
   pBatched = new TerminalBitmap;
-  if (!pAtOnce->IsOpen() || !pBatched->IsOpen()) Finding("no memory DC");
+  pStripes = new TerminalBitmap;
+  if (!pAtOnce->IsOpen() || !pBatched->IsOpen() || !pStripes->IsOpen())
+    Finding("no memory DC");
+  DrawStripes(*pStripes);
   return 0;
 }
 

@@ -110,6 +110,9 @@ namespace wpl::kernel {
 
 size_t LiveGlobalBlocks() { return Globals().Live(); }
 size_t LiveLocalBlocks() { return Locals().Live(); }
+std::vector<HANDLE> LiveLocalHandles() {
+  return wpl::Handles().Live<LocalBlock>();
+}
 void SetAllocationLimit(long nAllowed) { nAllocationsAllowed = nAllowed; }
 
 }  // namespace wpl::kernel

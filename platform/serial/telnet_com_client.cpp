@@ -222,8 +222,7 @@ void TelnetComClient::Configure(const ComSettings& settings,
 bool TelnetComClient::SetBreak(bool fOn, std::string* pWire) {
   if (!options_[kComPort].fUs) return false;
   const unsigned char value = fOn ? kBreakOn : kBreakOff;
-  fBreak_ = fOn;
-  ++pending_[kPendingBreak];
+  Ask(kPendingBreak, value);
   SendCommand(kSetControl, {&value, 1}, pWire);
   return true;
 }
@@ -237,9 +236,18 @@ void TelnetComClient::SendSettings(std::string* pWire) {
   SendCommand(kSetParity, {&wanted_.parity, 1}, pWire);
   SendCommand(kSetStopSize, {&wanted_.stopBits, 1}, pWire);
   SendCommand(kSetControl, {&wanted_.flow, 1}, pWire);
-  for (unsigned char command :
-       {kSetBaudRate, kSetDataSize, kSetParity, kSetStopSize, kSetControl})
-    ++pending_[command];
+  Ask(kSetBaudRate, wanted_.baud);
+  Ask(kSetDataSize, wanted_.dataBits);
+  Ask(kSetParity, wanted_.parity);
+  Ask(kSetStopSize, wanted_.stopBits);
+  Ask(kSetControl, wanted_.flow);
+}
+
+void TelnetComClient::Ask(size_t slot, uint32_t value) {
+  // A server that never answers must not make the list grow for good.
+  constexpr size_t kMostInFlight = 32;
+  if (asked_[slot].size() == kMostInFlight) asked_[slot].pop_front();
+  asked_[slot].push_back(value);
 }
 
 void TelnetComClient::SendCommand(unsigned char command,
@@ -258,9 +266,11 @@ void TelnetComClient::Subnegotiation() {
 
 void TelnetComClient::Answer(unsigned command,
                              std::span<const unsigned char> value) {
+  uint32_t asked = 0;
   auto expected = [&](size_t slot) {
-    if (pending_[slot] == 0) return false;
-    --pending_[slot];
+    if (asked_[slot].empty()) return false;
+    asked = asked_[slot].front();
+    asked_[slot].pop_front();
     return true;
   };
   auto note = [&](const std::string& want, const std::string& have) {
@@ -273,32 +283,29 @@ void TelnetComClient::Answer(unsigned command,
       if (value.size() < 4 || !expected(command)) return;
       uint32_t got = uint32_t(value[0]) << 24 | uint32_t(value[1]) << 16 |
                      uint32_t(value[2]) << 8 | value[3];
-      if (got != wanted_.baud)
-        note("speed " + std::to_string(wanted_.baud), std::to_string(got));
+      if (got != asked)
+        note("speed " + std::to_string(asked), std::to_string(got));
       return;
     }
     case kSetDataSize:
-      if (!value.empty() && expected(command) && v != wanted_.dataBits)
-        note(std::to_string(wanted_.dataBits) + " data bits",
-             std::to_string(v));
+      if (!value.empty() && expected(command) && v != asked)
+        note(std::to_string(asked) + " data bits", std::to_string(v));
       return;
     case kSetParity:
-      if (!value.empty() && expected(command) && v != wanted_.parity)
-        note(std::string(ParityName(wanted_.parity)) + " parity",
+      if (!value.empty() && expected(command) && v != asked)
+        note(std::string(ParityName(asked)) + " parity",
              std::string(ParityName(v)) + " parity");
       return;
     case kSetStopSize:
-      if (!value.empty() && expected(command) && v != wanted_.stopBits)
-        note(std::string(StopName(wanted_.stopBits)) + " stop bits",
-             StopName(v));
+      if (!value.empty() && expected(command) && v != asked)
+        note(std::string(StopName(asked)) + " stop bits", StopName(v));
       return;
     case kSetControl:
       if (v >= 1 && v <= 3) {
-        if (expected(command) && v != wanted_.flow)
-          note(FlowName(wanted_.flow), FlowName(v));
+        if (expected(command) && v != asked) note(FlowName(asked), FlowName(v));
       } else if (v == kBreakOn || v == kBreakOff) {
-        if (expected(kPendingBreak) && (v == kBreakOn) != fBreak_)
-          note(fBreak_ ? "break on" : "break off",
+        if (expected(kPendingBreak) && v != asked)
+          note(asked == kBreakOn ? "break on" : "break off",
                v == kBreakOn ? "it on" : "it off");
       }
       return;

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <deque>
 #include <span>
 #include <string>
 #include <vector>
@@ -71,6 +72,7 @@ class TelnetComClient {
   void Subnegotiation();
   void Answer(unsigned command, std::span<const unsigned char> value);
   void SendSettings(std::string* pWire);
+  void Ask(size_t slot, uint32_t value);
   void SendCommand(unsigned char command, std::span<const unsigned char> value,
                    std::string* pWire);
 
@@ -81,10 +83,11 @@ class TelnetComClient {
   std::array<Option, 256> options_{};
   ComSettings wanted_;
   bool fConfigured_ = false;
-  bool fBreak_ = false;
-  // Answers still expected for each command; an answer nobody asked for is
-  // the server's own news, not a refusal.
-  std::array<int, 16> pending_{};
+  // The values asked for and not yet answered, oldest first, for each
+  // command: a request sent while another is in flight (break on, then off)
+  // is held to its own answer.  An answer nobody asked for is the server's
+  // own news, not a refusal.
+  std::array<std::deque<uint32_t>, 16> asked_{};
   bool fSuspended_ = false;
   bool fRefused_ = false;
   WORD lineErrors_ = 0;

@@ -1,6 +1,10 @@
 // Reading CONTACT.LST into entries.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <iterator>
 
 #include <string>
 #include <vector>
@@ -81,6 +85,21 @@ TEST(EntryList, ReadsAFileJustUnderTheLimitAndRefusesOneAtIt) {
       EXPECT_EQ(boxes[0].icon, "#32515");
       EXPECT_EQ(nEntries, 0);
     }
+  }
+}
+
+// Files of /proc state no size and those of /sys a page, whatever they
+// hold; the list is what reading gives.
+TEST(EntryList, ReadsWhatTheFileHoldsNotTheSizeItStates) {
+  for (const char* pszTarget :
+       {"/proc/sys/kernel/ostype", "/sys/devices/system/cpu/online"}) {
+    std::ifstream in(pszTarget);
+    if (!in) continue;  // a machine without sysfs
+    std::string content((std::istreambuf_iterator<char>(in)), {});
+    TempDir dir;
+    ASSERT_EQ(symlink(pszTarget, "CONTACT.LST"), 0);
+    EXPECT_TRUE(Load().empty()) << pszTarget;
+    EXPECT_EQ(Entries(), std::vector<std::string>{content}) << pszTarget;
   }
 }
 

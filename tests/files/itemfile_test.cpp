@@ -1,5 +1,9 @@
 // Item files: the name an entry gives, the scroll count and the text shown.
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <iterator>
 
 #include <string>
 
@@ -113,6 +117,19 @@ TEST(LoadItemFile, ReadsAFileJustUnderTheLimitAndRefusesOneAtIt) {
       EXPECT_EQ(nScrollLines, 4);
     }
   }
+}
+
+// /proc/filesystems states no size but holds lines.
+TEST(LoadItemFile, ReadsWhatTheFileHoldsNotTheSizeItStates) {
+  std::ifstream in("/proc/filesystems");
+  std::string content((std::istreambuf_iterator<char>(in)), {});
+  ASSERT_NE(content.find('\n'), std::string::npos);
+  TempDir dir;
+  ASSERT_EQ(symlink("/proc/filesystems", "NOTES.TXT"), 0);
+  Loaded loaded = LoadItem("TXT    NOTES", "old text");
+  EXPECT_EQ(loaded.nResult, 1);
+  EXPECT_TRUE(loaded.boxes.empty());
+  EXPECT_EQ(loaded.text, content.substr(content.find('\n') + 1));
 }
 
 TEST(LoadItemFile, FindsTheFileWhateverTheCaseOfItsName) {

@@ -173,6 +173,45 @@ TEST(TelnetComClient, BreakNeedsTheOptionAndItsAnswerIsChecked) {
   EXPECT_EQ(notes[0], "setting not taken: break on (the server has it off)");
 }
 
+// Requests sent before the first is answered: each answer is held to the
+// request it answers, not to the last one sent.
+TEST(TelnetComClient, RequestsInFlightAreEachHeldToTheirOwnAnswer) {
+  const std::string on = Sub({105, 5}), off = Sub({105, 6});
+  struct Case {
+    const char* pszWhat;
+    std::string answers;
+    std::vector<std::string> notes;
+  };
+  const Case cases[] = {
+      {"break on, then off, both taken", on + off, {}},
+      {"the off refused",
+       on + on,
+       {"setting not taken: break off (the server has it on)"}},
+      {"the on refused",
+       off + off,
+       {"setting not taken: break on (the server has it off)"}},
+      {"two speeds, both taken",
+       Sub({101, 0, 0, 0x09, 0x60}) + Sub({101, 0, 0, 0x25, char(0x80)}),
+       {}},
+      {"the first speed refused",
+       Sub({101, 0, 0, 0x25, char(0x80)}) + Sub({101, 0, 0, 0x25, char(0x80)}),
+       {"setting not taken: speed 2400 (the server has 9600)"}},
+  };
+  for (const Case& c : cases) {
+    TelnetComClient client = Negotiated();
+    std::string wire;
+    if (c.answers.find(char(105)) != std::string::npos) {
+      ASSERT_TRUE(client.SetBreak(true, &wire));
+      ASSERT_TRUE(client.SetBreak(false, &wire));
+    } else {
+      client.Configure(ComSettings{2400, 8, 1, 1, 1}, &wire);
+      client.Configure(ComSettings{9600, 8, 1, 1, 1}, &wire);
+    }
+    Feed(client, c.answers);
+    EXPECT_EQ(client.TakeNotes(), c.notes) << c.pszWhat;
+  }
+}
+
 TEST(TelnetComClient, ARefusedOptionIsReportedOnce) {
   TelnetComClient client;
   std::string wire;
