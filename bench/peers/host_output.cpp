@@ -65,17 +65,24 @@ std::string RecordHostOutput(size_t floodBytes, HeadlessTerminal& reference,
   bytes.reserve(floodBytes + 8192);
   // Chunks of uneven size, as reads from a line come, so that the model is
   // looked at in the middle of sequences too.
-  unsigned seed = 1;
-  while (bytes.size() < floodBytes) {
-    seed = seed * 1103515245u + 12345u;
-    const size_t n =
-        std::min<size_t>(1 + (seed >> 16) % 4096, floodBytes - bytes.size());
+  auto send = [&](size_t n) {
     const std::string_view chunk = lines.Peek(n);
     reference.Feed(chunk);
     bytes += chunk;
     lines.Sent(n);
-    if (!lines.ScreenMatches(why)) return {};
+    return lines.ScreenMatches(why);
+  };
+  unsigned seed = 1;
+  while (bytes.size() < floodBytes) {
+    seed = seed * 1103515245u + 12345u;
+    if (!send(std::min<size_t>(1 + (seed >> 16) % 4096,
+                               floodBytes - bytes.size())))
+      return {};
   }
+  // The flood ends with a whole line, so that the last screen does not
+  // start inside a sequence or in reverse video.
+  const size_t lineEnd = lines.Peek(256).find("\033[K");
+  if (!send(lineEnd + 3)) return {};
   const std::string last = LastScreen();
   reference.Feed(last);
   return bytes + last;

@@ -1,5 +1,6 @@
 #include "session.h"
 
+#include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
@@ -85,11 +86,33 @@ bool WaitIdle(pid_t pid, int ms) {
   return false;
 }
 
-bool WriteAll(int fd, std::string_view bytes) {
+// Writes every byte within ms; false with the reason in `why` when the
+// reader stopped taking them or the time ran out, with how far it got.
+bool WriteWithin(int fd, std::string_view bytes, int ms, std::string& why) {
+  const Clock::time_point t0 = Clock::now();
+  const size_t total = bytes.size();
   while (!bytes.empty()) {
+    const double left = ms - MsSince(t0);
+    pollfd pfd{fd, POLLOUT, 0};
+    const int ready = left > 0 ? poll(&pfd, 1, int(left) + 1) : 0;
+    if (ready < 0 && errno == EINTR) continue;
+    if (ready <= 0) {
+      const double seconds = MsSince(t0) / 1000;
+      char took[160];
+      snprintf(took, sizeof took,
+               "the terminal took %zu of %zu bytes in %.0f s (%.1f KiB/s)",
+               total - bytes.size(), total, seconds,
+               double(total - bytes.size()) / 1024 / seconds);
+      why = took;
+      return false;
+    }
     const ssize_t n = write(fd, bytes.data(), bytes.size());
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
+    if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
+    if (n <= 0) {
+      why = "the line closed after " + std::to_string(total - bytes.size()) +
+            " of " + std::to_string(total) + " bytes";
+      return false;
+    }
     bytes.remove_prefix(size_t(n));
   }
   return true;
@@ -148,6 +171,10 @@ class OursSide : public Side {
       why = std::string("openpty: ") + std::strerror(errno);
       return false;
     }
+    // The program opens its line by the path; it inherits neither end.
+    fcntl(hostFd_, F_SETFD, FD_CLOEXEC);
+    fcntl(slaveFd_, F_SETFD, FD_CLOEXEC);
+    fcntl(hostFd_, F_SETFL, O_NONBLOCK);
     termios tio{};
     tcgetattr(slaveFd_, &tio);
     cfmakeraw(&tio);
@@ -308,7 +335,8 @@ class PeerSide : public Side {
   bool Ready(XDisplay&, const Rect& painted, std::string& why) override {
     pollfd pfd{listenFd_, POLLIN, 0};
     if (poll(&pfd, 1, kWaitMs) <= 0 ||
-        (hostFd_ = accept4(listenFd_, nullptr, nullptr, SOCK_CLOEXEC)) < 0) {
+        (hostFd_ = accept4(listenFd_, nullptr, nullptr,
+                           SOCK_CLOEXEC | SOCK_NONBLOCK)) < 0) {
       why = "the relay never connected: " + process_->Stderr();
       return false;
     }
@@ -319,10 +347,7 @@ class PeerSide : public Side {
   bool TakeFlood(std::string& why) override {
     // The answer to a cursor position request comes once the terminal has
     // read everything before it.
-    if (!WriteAll(hostFd_, "\033[6n")) {
-      why = "the relay closed";
-      return false;
-    }
+    if (!WriteWithin(hostFd_, "\033[6n", kWaitMs, why)) return false;
     const Clock::time_point t0 = Clock::now();
     std::string answer;
     while (answer.find('R') == std::string::npos && MsSince(t0) < kFloodMs)
@@ -353,7 +378,9 @@ std::optional<double> KeyToScreen(XDisplay& x, Side& side, const Cells& cells,
   bool echoed = false;
   while (MsSince(t0) < kWaitMs) {
     if (!echoed && !ReadSome(side.HostFd(), 0).empty()) {
-      echoed = WriteAll(side.HostFd(), Echo(press));
+      if (!WriteWithin(side.HostFd(), Echo(press), kWaitMs, why))
+        return std::nullopt;
+      echoed = true;
     }
     if (echoed && x.Pixel(px, py) == cells.reverse) return MsSince(t0);
   }
@@ -423,8 +450,8 @@ bool RunSession(Terminal terminal, const Paths& paths, const Settings& settings,
       (CpuSeconds(side->Pid()) - idle0) / settings.idleSeconds * 100;
 
   const double flood0 = CpuSeconds(side->Pid());
-  if (!WriteAll(side->HostFd(), hostOutput)) {
-    why = "the line closed during the flood";
+  if (!WriteWithin(side->HostFd(), hostOutput, kFloodMs, why)) {
+    why = "the flood: " + why;
     return false;
   }
   if (!side->TakeFlood(why)) return false;

@@ -22,6 +22,32 @@ bool ToSurface(XImage* image, wpl::Surface& out) {
   return true;
 }
 
+// Whether the image holds more than one colour.  The look is repeated
+// every millisecond until a window shows something, so it must not take
+// longer for a large window than for a small one: 32-bit pixels are
+// compared in place, not through XGetPixel (some 8 ms for 1024 x 768).
+bool TwoColours(XImage* image) {
+  if (image->bits_per_pixel == 32) {
+    const auto first =
+        *reinterpret_cast<const uint32_t*>(image->data) & 0xFFFFFF;
+    for (int y = 0; y < image->height; y++) {
+      const auto* row = reinterpret_cast<const uint32_t*>(
+          image->data + size_t(y) * size_t(image->bytes_per_line));
+      for (int x = 0; x < image->width; x++) {
+        if ((row[x] & 0xFFFFFF) != first) return true;
+      }
+    }
+    return false;
+  }
+  const unsigned long first = XGetPixel(image, 0, 0);
+  for (int y = 0; y < image->height; y++) {
+    for (int x = 0; x < image->width; x++) {
+      if (XGetPixel(image, x, y) != first) return true;
+    }
+  }
+  return false;
+}
+
 }  // namespace
 
 std::unique_ptr<XDisplay> XDisplay::Open(const std::string& name,
@@ -61,16 +87,9 @@ std::optional<Rect> XDisplay::PaintedWindow() {
     XImage* image = XGetImage(dpy_, children[i], 0, 0, unsigned(a.width),
                               unsigned(a.height), AllPlanes, ZPixmap);
     if (!image) continue;
-    const unsigned long first = XGetPixel(image, 0, 0);
-    for (int y = 0; y < a.height && !found; y++) {
-      for (int x = 0; x < a.width; x++) {
-        if (XGetPixel(image, x, y) != first) {
-          found = Rect{a.x + a.border_width, a.y + a.border_width, a.width,
-                       a.height};
-          break;
-        }
-      }
-    }
+    if (TwoColours(image))
+      found =
+          Rect{a.x + a.border_width, a.y + a.border_width, a.width, a.height};
     XDestroyImage(image);
   }
   if (children) XFree(children);

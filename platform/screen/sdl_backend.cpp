@@ -13,6 +13,7 @@
 #include <cstring>
 
 #include "charset/cp1252.h"
+#include "gdi/system_font.h"
 #include "screen/sdl_keys.h"
 #include "screen/x11_errors.h"
 #include "wpl/surface.h"
@@ -137,6 +138,9 @@ bool SdlBackend::Start(int scale, const char* title, std::string* pError) {
   // shuts down, which is when a late wake-up error arrives.
   IgnoreLateWakeUpErrors();
   SkipBusAutolaunch();
+  // The font is wanted by the first window and the display's start takes
+  // longer than finding it; the environment is settled from here on.
+  gdi::StartSystemFontLookup();
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
     *pError = std::string("cannot open the display: ") + SDL_GetError();
     return false;
@@ -239,15 +243,40 @@ void SdlBackend::Relayout() {
   placement_ =
       PlaceScreen(cxScreen_, cyScreen_, windowSurface_->w, windowSurface_->h);
   scaler_ = PictureScaler(cxScreen_, cyScreen_, placement_.cx, placement_.cy);
-  SDL_FillRect(windowSurface_, nullptr,
-               SDL_MapRGB(windowSurface_->format, 0, 0, 0));
+  FillBorders();
+  // A fresh window surface is memory nobody touched yet: filling and
+  // sending all of it before there is a picture cost the start-up 8 ms.
+  // The next Present draws and sends the whole of it.
+  fWholeUnsent_ = true;
+  if (pScreen_) DrawWhole();
+}
+
+void SdlBackend::DrawWhole() {
+  fWholeUnsent_ = false;
   Draw(RECT{0, 0, cxScreen_, cyScreen_});
-  SDL_UpdateWindowSurface(window_);
+  if (placement_.cx != windowSurface_->w || placement_.cy != windowSurface_->h)
+    SDL_UpdateWindowSurface(window_);
+}
+
+void SdlBackend::FillBorders() {
+  const ScreenPlacement& p = placement_;
+  const int cx = windowSurface_->w, cy = windowSurface_->h;
+  const SDL_Rect borders[] = {{0, 0, cx, p.y},
+                              {0, p.y + p.cy, cx, cy - p.y - p.cy},
+                              {0, p.y, p.x, p.cy},
+                              {p.x + p.cx, p.y, cx - p.x - p.cx, p.cy}};
+  const Uint32 black = SDL_MapRGB(windowSurface_->format, 0, 0, 0);
+  for (const SDL_Rect& r : borders) {
+    if (r.w > 0 && r.h > 0) SDL_FillRect(windowSurface_, &r, black);
+  }
 }
 
 void SdlBackend::Present(const Surface& screen, const RECT& rcChanged) {
   pScreen_ = &screen;
-  Draw(rcChanged);
+  if (fWholeUnsent_ && windowSurface_)
+    DrawWhole();
+  else
+    Draw(rcChanged);
 }
 
 void SdlBackend::Draw(const RECT& rcScreen) {
@@ -399,7 +428,7 @@ void SdlBackend::Translate(const SDL_Event& e) {
           Relayout();
           break;
         case SDL_WINDOWEVENT_EXPOSED:
-          if (windowSurface_) SDL_UpdateWindowSurface(window_);
+          if (windowSurface_ && pScreen_) SDL_UpdateWindowSurface(window_);
           break;
         case SDL_WINDOWEVENT_FOCUS_LOST:
           ReleaseHeldKeys();

@@ -84,6 +84,8 @@ class SdlBackend : public DisplayBackend {
   void RunWaker();
   int WaitX11(SDL_Event* pEvent, int timeout);
   void Relayout();
+  void FillBorders();
+  void DrawWhole();
   void Draw(const RECT& rcScreen);
   void Translate(const SDL_Event& e);
   void TranslateKeyDown(const SDL_KeyboardEvent& key);
@@ -100,6 +102,7 @@ class SdlBackend : public DisplayBackend {
   ScreenPlacement placement_;
   PictureScaler scaler_;
   const Surface* pScreen_ = nullptr;
+  bool fWholeUnsent_ = false;  // since the window surface was made
   std::deque<InputEvent> pending_;
   // The virtual key each held key went down with, so that its key-up
   // matches even when Num Lock changed or the key came with text only.
