@@ -1,7 +1,6 @@
 #include "gdi/system_font.h"
 
 #include <cstdlib>
-#include <future>
 #include <iostream>
 
 #include "gdi/font_files.h"
@@ -24,11 +23,6 @@ std::unique_ptr<GlyphFont> DefaultFont() {
   return nullptr;
 }
 
-std::future<std::unique_ptr<GlyphFont>>& PendingLookup() {
-  static std::future<std::unique_ptr<GlyphFont>> pending;
-  return pending;
-}
-
 }  // namespace
 
 std::unique_ptr<GlyphFont> ChooseSystemFont(const char* fontFile,
@@ -44,9 +38,7 @@ std::unique_ptr<GlyphFont> ChooseSystemFont(const char* fontFile,
 
 const GlyphFont& SystemFont() {
   static const std::unique_ptr<GlyphFont> font = [] {
-    auto f = PendingLookup().valid()
-                 ? PendingLookup().get()
-                 : ChooseSystemFont(std::getenv("WPL_FONT"), std::cerr);
+    auto f = ChooseSystemFont(std::getenv("WPL_FONT"), std::cerr);
     if (!f) {
       Report("no fixed-pitch font found; install fonts-terminus-otb");
       std::exit(EXIT_FAILURE);
@@ -54,15 +46,6 @@ const GlyphFont& SystemFont() {
     return f;
   }();
   return *font;
-}
-
-void StartSystemFontLookup() {
-  static bool started = false;
-  if (started) return;
-  started = true;
-  PendingLookup() = std::async(std::launch::async, [] {
-    return ChooseSystemFont(std::getenv("WPL_FONT"), std::cerr);
-  });
 }
 
 const std::string& SystemFontFace() { return SystemFont().Family(); }

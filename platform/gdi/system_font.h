@@ -16,12 +16,6 @@ namespace wpl::gdi {
 constexpr BYTE kFixedPitchModern = 0x30;
 
 const GlyphFont& SystemFont();
-// Starts looking the system font up on a thread of its own (fontconfig reads
-// its whole configuration first), so that it is ready by the first text
-// while the caller opens the display; SystemFont() waits for it.  Only the
-// first call counts; made before the first SystemFont(), and not while
-// another thread changes the environment.
-void StartSystemFontLookup();
 const std::string& SystemFontFace();
 
 // The choice behind SystemFont: the file named by `fontFile` (the WPL_FONT

@@ -13,7 +13,6 @@
 #include <cstring>
 
 #include "charset/cp1252.h"
-#include "gdi/system_font.h"
 #include "screen/sdl_keys.h"
 #include "screen/x11_errors.h"
 #include "wpl/surface.h"
@@ -138,9 +137,6 @@ bool SdlBackend::Start(int scale, const char* title, std::string* pError) {
   // shuts down, which is when a late wake-up error arrives.
   IgnoreLateWakeUpErrors();
   SkipBusAutolaunch();
-  // The font is wanted by the first window and the display's start takes
-  // longer than finding it; the environment is settled from here on.
-  gdi::StartSystemFontLookup();
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
     *pError = std::string("cannot open the display: ") + SDL_GetError();
     return false;
