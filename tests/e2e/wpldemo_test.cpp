@@ -376,6 +376,9 @@ class DemoFloodedProbe : public testing::TestWithParam<bool> {};
 
 TEST_P(DemoFloodedProbe, StillAnswersAndEndsAtOnce) {
   const bool hangsUp = GetParam();
+  // Room for one 1024 x 768 screen being encoded under the sanitizers on a
+  // busy machine; the unbounded probe held the program for a minute.
+  constexpr int kPromptMs = 3000;
   auto session = StartDemo(/*headless=*/true);
   ASSERT_TRUE(session);
   ASSERT_TRUE(session->WaitForWindow("WplDemo", "", kMs));
@@ -394,13 +397,14 @@ TEST_P(DemoFloodedProbe, StillAnswersAndEndsAtOnce) {
   if (hangsUp) close(fd);
 
   const auto asked = std::chrono::steady_clock::now();
-  EXPECT_TRUE(session->Probe().Request("display", 1000));
-  EXPECT_LT(std::chrono::steady_clock::now() - asked, std::chrono::seconds(1));
+  EXPECT_TRUE(session->Probe().Request("display", kPromptMs));
+  EXPECT_LT(std::chrono::steady_clock::now() - asked,
+            std::chrono::milliseconds(kPromptMs));
 
   session->Program().Signal(SIGTERM);
-  std::optional<int> status = session->WaitExit(1000);
+  std::optional<int> status = session->WaitExit(kPromptMs);
   if (!hangsUp) close(fd);
-  ASSERT_TRUE(status) << "still running a second after SIGTERM";
+  ASSERT_TRUE(status) << "still running " << kPromptMs << " ms after SIGTERM";
   EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0);
 }
 

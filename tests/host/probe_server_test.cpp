@@ -317,11 +317,17 @@ TEST_F(ProbeSocket, TakesEightClientsAtATime) {
   for (int fd : clients) close(fd);
 }
 
-// The probe may hold the loop for a moment, never for long.
+// The probe may hold the loop for a moment, never for long.  Two seconds
+// leave room for a screen's encoding under the sanitizers on a starved
+// machine (gaps of up to a second were seen with sixteen such runs at once
+// beside other work), and are still far below the tens of seconds an
+// unbounded probe held it.
+constexpr auto kMoment = std::chrono::milliseconds(2000);
+
 ::testing::AssertionResult LoopKeptTurning(Clock::duration longestGap) {
   const auto ms =
       std::chrono::duration_cast<std::chrono::milliseconds>(longestGap).count();
-  if (ms < 200) return ::testing::AssertionSuccess();
+  if (longestGap < kMoment) return ::testing::AssertionSuccess();
   return ::testing::AssertionFailure() << ms << " ms without a tick";
 }
 
@@ -459,7 +465,7 @@ TEST_F(ProbedDesktop, ClientsThatHangUpGoWithTheirRequests) {
     }
   });
   ASSERT_TRUE(answerTime);
-  EXPECT_LT(*answerTime, std::chrono::milliseconds(500));
+  EXPECT_LT(*answerTime, kMoment);
   EXPECT_EQ(refused, 0u);
   EXPECT_TRUE(LoopKeptTurning(gap));
 }
@@ -478,7 +484,7 @@ TEST_F(ProbedDesktop, AClientThatNeverReadsIsNotReadEither) {
   // What the socket buffers hold and what the server reads ahead, no more.
   EXPECT_LT(written, size_t{1} << 20);
   ASSERT_TRUE(answerTime);
-  EXPECT_LT(*answerTime, std::chrono::milliseconds(500));
+  EXPECT_LT(*answerTime, kMoment);
   EXPECT_TRUE(LoopKeptTurning(gap));
 }
 
