@@ -38,7 +38,7 @@ constexpr Terminal kTerminals[] = {Terminal::kOurs, Terminal::kXterm,
 
 struct Options {
   int rounds = 5;
-  double floodMb = 1;
+  double floodMb = 10;
   peers::Settings settings{5, 15};
   bool selfCheck = false;
   std::string recordPath;
