@@ -18,18 +18,6 @@ constexpr std::string_view kPopupClass = "#32768";
 
 }  // namespace
 
-Box BoxOf(const e2e::Json& rect) {
-  return Box{rect[0].AsInt(), rect[1].AsInt(), rect[2].AsInt(),
-             rect[3].AsInt()};
-}
-
-const e2e::Json* Child(const e2e::Json& window, int id) {
-  for (const e2e::Json& child : window["children"].Items()) {
-    if (child["id"].AsInt() == id) return &child;
-  }
-  return nullptr;
-}
-
 void Zov1OnDisplay::SetUp() {
   e2e::ProgramOptions options;
   options.path = ZOV1_PATH;

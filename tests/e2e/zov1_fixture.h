@@ -16,6 +16,7 @@
 #include "headless_terminal.h"
 #include "json.h"
 #include "program_session.h"
+#include "tree_reading.h"
 #include "pty_host.h"
 #include "wpl/surface.h"
 
@@ -24,18 +25,9 @@ namespace zov1_e2e {
 // The bound of every wait for the program.
 constexpr int kMs = 20000;
 
-// A rectangle of the probe tree: left, top, right, bottom.
-struct Box {
-  int left;
-  int top;
-  int right;
-  int bottom;
-};
-Box BoxOf(const e2e::Json& rect);
-
-// The child of a window (of the tree) with that control id; nullptr when
-// there is none.
-const e2e::Json* Child(const e2e::Json& window, int id);
+using e2e::Box;
+using e2e::BoxOf;
+using e2e::Child;
 
 class Zov1OnDisplay : public testing::Test {
  protected:

@@ -36,6 +36,8 @@ namespace soak {
 namespace {
 
 using Clock = std::chrono::steady_clock;
+using e2e::BoxOf;
+using e2e::Child;
 
 constexpr double kLatencyBoundMs = 1000;
 constexpr std::string_view kPopup = "#32768";
@@ -49,18 +51,6 @@ constexpr int kMaxViewers = 4;
 
 double MsSince(Clock::time_point t) {
   return std::chrono::duration<double, std::milli>(Clock::now() - t).count();
-}
-
-Box BoxOf(const e2e::Json& rect) {
-  return Box{rect[0].AsInt(), rect[1].AsInt(), rect[2].AsInt(),
-             rect[3].AsInt()};
-}
-
-const e2e::Json* Child(const e2e::Json& window, int id) {
-  for (const e2e::Json& child : window["children"].Items()) {
-    if (child["id"].AsInt() == id) return &child;
-  }
-  return nullptr;
 }
 
 // The visible top-level windows of a tree, icons too, topmost first.

@@ -9,16 +9,12 @@
 
 #include "headless_terminal.h"
 #include "terminal_bitmap.h"
+#include "tree_reading.h"
 #include "wpl/surface.h"
 
 namespace soak {
 
-struct Box {
-  int left;
-  int top;
-  int right;
-  int bottom;
-};
+using e2e::Box;
 
 class TerminalReference {
  public:
