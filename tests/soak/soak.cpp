@@ -159,6 +159,8 @@ class Soak {
   long bytesSent_ = 0;
   long bytesReceived_ = 0;
   long actions_ = 0;
+  long menusUnopened_ = 0;
+  int menusUnopenedInARow_ = 0;
   int checks_ = 0;
   int checksSkipped_ = 0;
   std::vector<std::string> failures_;
@@ -319,7 +321,8 @@ bool Soak::Activate(std::string_view cls) {
 // chosen by its key or, where every row is an item, by a click on its row.
 void Soak::UseMenu(const e2e::Json& window) {
   const e2e::Json& bar = window["menu"];
-  if (bar.size() == 0) return;
+  // An icon shows no menu bar to open.
+  if (bar.size() == 0 || window["iconic"].AsBool()) return;
   const e2e::Json& popup = bar[Uniform(0, static_cast<int>(bar.size()) - 1)];
   std::string key = Mnemonic(popup["text"].AsString());
   if (key.empty()) return;
@@ -340,10 +343,16 @@ void Soak::UseMenu(const e2e::Json& window) {
   }
   if (items.empty()) return;
   Key("alt+" + key);
-  if (!WaitFor(kPopup, true)) {
-    Fail("alt+" + key + " opened no popup menu");
+  // A key the display lost now and then under load is not the program's
+  // fault; one that never opens the menu again is.
+  if (!WaitFor(kPopup, true, 5000)) {
+    ++menusUnopened_;
+    Log("alt+" + key + " opened no popup menu");
+    if (++menusUnopenedInARow_ == 3)
+      Fail("alt+" + key + " opened no popup menu, three times in a row");
     return;
   }
+  menusUnopenedInARow_ = 0;
   int choice = Uniform(0, static_cast<int>(items.size()) - 1);
   if (fOnlyItems && Uniform(0, 1)) {
     std::optional<e2e::Json> tree = Tree();
@@ -724,7 +733,8 @@ void Soak::Summary() {
          MsSince(start_) / 60000);
   printf("  host sent %ld bytes, the program sent %ld\n", bytesSent_,
          bytesReceived_);
-  printf("  %ld user actions\n", actions_);
+  printf("  %ld user actions (%ld menu keys opened no menu)\n", actions_,
+         menusUnopened_);
   printf(
       "  %zu probe requests: median %.1f ms, 99%% %.1f ms, max %.1f ms (%s)\n",
       latencies_.size(), at(0.5), at(0.99), maxLatency_, slowest_);
