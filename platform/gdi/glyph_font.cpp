@@ -252,9 +252,16 @@ void BlendPixels(uint32_t* d, int stride, const uint8_t* cov, int cx, int rows,
   }
 }
 
+// The first row filled, the rest copied from it: a copy of a row is as fast
+// as a fill, and checked once per row rather than per pixel when the build
+// is instrumented, where whole-screen clears otherwise dominate.
 WPL_INLINE void FillRows(uint32_t* d, int stride, int rows, int w,
                          uint32_t paper) {
-  for (int row = 0; row < rows; ++row, d += stride) std::fill(d, d + w, paper);
+  if (rows <= 0 || w <= 0) return;
+  std::fill(d, d + w, paper);
+  const uint32_t* const first = d;
+  for (int row = 1; row < rows; ++row)
+    std::memcpy(d += stride, first, sizeof *d * static_cast<size_t>(w));
 }
 
 // A whole cell eight pixels wide in two tones, its rows from `bits` on.
