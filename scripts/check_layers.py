@@ -29,11 +29,12 @@ LAYERS = {
     "wpl_gdi": 4,
     "wpl_res": 4,
     "wpl_screen": 5,
-    "wpl_sdl": 5,
+    "wpl_x11": 6,
+    "wpl_sdl": 7,
     "wpl_user": 6,
-    "wpl_host": 7,
-    "wpl_headless": 7,
-    "wpl": 8,
+    "wpl_host": 8,
+    "wpl_headless": 8,
+    "wpl": 9,
 }
 
 NODE = re.compile(r'^\s*"(node\d+)" \[ label = "([^"]+)"')

@@ -10,6 +10,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "host/command_line.h"
@@ -19,6 +20,7 @@
 #include "res/resources.h"
 #include "screen/headless.h"
 #include "screen/sdl_backend.h"
+#include "screen/x11_backend.h"
 #include "user/core/desktop.h"
 #include "user/core/icon_image.h"
 
@@ -30,6 +32,18 @@ namespace {
 constexpr int kSessionSignals[] = {SIGTERM, SIGHUP};
 
 void EndSessionOnSignal(int) { user::RequestEndSession(); }
+
+bool XServerNamed() {
+  const char* display = std::getenv("DISPLAY");
+  return display && *display;
+}
+
+// SDL_VIDEODRIVER naming a driver other than x11 (wayland, offscreen...)
+// asks for SDL.
+bool OtherSdlDriverAsked() {
+  const char* driver = std::getenv("SDL_VIDEODRIVER");
+  return driver && *driver && std::string_view(driver) != "x11";
+}
 
 std::string ProgramName(int argc, char** argv) {
   if (argc < 1 || !argv[0] || !*argv[0]) return "program";
@@ -61,25 +75,39 @@ class Run {
   }
 
   bool OpenDisplay(const Settings& settings) {
-    std::string error;
-    if (settings.display == DisplayKind::Sdl) {
-      std::unique_ptr<SdlBackend> sdl =
-          SdlBackend::Open(settings.cxScreen, settings.cyScreen, settings.scale,
-                           name_.c_str(), &error);
-      if (!sdl) {
-        Report(error);
-        return false;
-      }
-      describe_ = [p = sdl.get()] {
-        return "\"backend\":\"sdl\"," + p->DescribeJson();
-      };
-      sdl_ = sdl.get();
-      display_ = std::move(sdl);
-    } else {
+    if (settings.display == DisplayKind::Headless) {
       display_ = std::make_unique<HeadlessBackend>(
           settings.cxScreen, settings.cyScreen, HeadlessBackend::Clock::Real);
       describe_ = [] { return std::string("\"backend\":\"headless\""); };
+      return true;
     }
+    std::string error;
+    std::unique_ptr<HostWindowBackend> window;
+    std::string backend = "x11";
+    if (settings.display == DisplayKind::X11 ||
+        (settings.display == DisplayKind::Auto && XServerNamed() &&
+         !OtherSdlDriverAsked())) {
+      window = X11Backend::Open(settings.cxScreen, settings.cyScreen,
+                                settings.scale, name_.c_str(), &error);
+      if (!window && settings.display == DisplayKind::X11) {
+        Report(error);
+        return false;
+      }
+    }
+    if (!window) {
+      backend = "sdl";
+      window = SdlBackend::Open(settings.cxScreen, settings.cyScreen,
+                                settings.scale, name_.c_str(), &error);
+    }
+    if (!window) {
+      Report(error);
+      return false;
+    }
+    describe_ = [p = window.get(), backend] {
+      return "\"backend\":\"" + backend + "\"," + p->DescribeJson();
+    };
+    hostWindow_ = window.get();
+    display_ = std::move(window);
     return true;
   }
 
@@ -96,7 +124,7 @@ class Run {
 
   // The program's first icon on the host window, where there is one.
   void ShowProgramIcon() {
-    if (!sdl_) return;
+    if (!hostWindow_) return;
     std::optional<std::string> name = res::FirstName(RT_GROUP_ICON);
     if (!name) return;
     const icon::IconImage* image =
@@ -110,7 +138,7 @@ class Run {
                                                    : 255;
       argb[i] = alpha << 24 | (image->colors[i] & 0xFFFFFF);
     }
-    sdl_->SetIcon(image->cx, image->cy, argb);
+    hostWindow_->SetIcon(image->cx, image->cy, argb);
   }
 
   DisplayBackend& DesktopBackend() { return probed_ ? *probed_ : *display_; }
@@ -144,7 +172,8 @@ class Run {
  private:
   const std::string name_;
   std::unique_ptr<DisplayBackend> display_;
-  SdlBackend* sdl_ = nullptr;  // display_, when it is the SDL display
+  // display_, when it is a window on a host desktop
+  HostWindowBackend* hostWindow_ = nullptr;
   std::function<std::string()> describe_;
   std::unique_ptr<ProbeServer> probeServer_;
   std::unique_ptr<ProbedBackend> probed_;

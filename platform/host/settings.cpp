@@ -12,9 +12,10 @@ namespace {
 constexpr std::string_view kPrefix = "WPL_";
 constexpr SettingInfo kSettings[] = {
     {"WPL_DISPLAY",
-     "sdl (the default: a window on the X11 or Wayland "
-     "display)\nor headless (the screen in memory; needs "
-     "WPL_PROBE)"},
+     "auto (the default: x11 where DISPLAY answers, else sdl),\n"
+     "x11 (a window on the X server, through Xlib),\n"
+     "sdl (a window on X11 or Wayland, through SDL)\n"
+     "or headless (the screen in memory; needs WPL_PROBE)"},
     {"WPL_SCREEN", "size of the desktop, WIDTHxHEIGHT (default 1024x768)"},
     {"WPL_SCALE",
      "the host window's first size, a multiple of the desktop\n"
@@ -44,13 +45,17 @@ bool ParseSide(std::string_view text, int* pValue) {
 
 void ReadDisplay(std::string_view value, Settings* pSettings,
                  std::vector<std::string>* pProblems) {
-  if (value == "sdl") {
+  if (value == "auto") {
+    pSettings->display = DisplayKind::Auto;
+  } else if (value == "x11") {
+    pSettings->display = DisplayKind::X11;
+  } else if (value == "sdl") {
     pSettings->display = DisplayKind::Sdl;
   } else if (value == "headless") {
     pSettings->display = DisplayKind::Headless;
   } else {
     pProblems->push_back("WPL_DISPLAY=" + std::string(value) +
-                         " is not sdl or headless; using sdl");
+                         " is not auto, x11, sdl or headless; using auto");
   }
 }
 

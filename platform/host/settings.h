@@ -11,10 +11,12 @@
 
 namespace wpl {
 
-enum class DisplayKind { Sdl, Headless };
+// Auto: the X server DISPLAY names through Xlib when it answers, else SDL
+// (Wayland, or a video driver SDL_VIDEODRIVER asks for).
+enum class DisplayKind { Auto, X11, Sdl, Headless };
 
 struct Settings {
-  DisplayKind display = DisplayKind::Sdl;
+  DisplayKind display = DisplayKind::Auto;
   int cxScreen = 1024;
   int cyScreen = 768;
   int scale = 0;  // the screen's whole multiple in the host window; 0: auto

@@ -13,6 +13,7 @@
 #include <cstring>
 
 #include "charset/cp1252.h"
+#include "screen/key_events.h"
 #include "screen/sdl_keys.h"
 #include "screen/x11_errors.h"
 #include "wpl/surface.h"
@@ -65,49 +66,7 @@ int MouseButton(Uint8 sdlButton) {
   }
 }
 
-InputEvent KeyUpEvent(WORD vk) {
-  InputEvent up;
-  up.type = InputEvent::Type::KeyUp;
-  up.vk = vk;
-  return up;
-}
-
 }  // namespace
-
-ScreenPlacement PlaceScreen(int cxScreen, int cyScreen, int cxWindow,
-                            int cyWindow) {
-  ScreenPlacement p;
-  cxWindow = std::max(cxWindow, 1);
-  cyWindow = std::max(cyWindow, 1);
-  if (cxWindow >= cxScreen && cyWindow >= cyScreen) {
-    int scale = std::min(cxWindow / cxScreen, cyWindow / cyScreen);
-    p.cx = cxScreen * scale;
-    p.cy = cyScreen * scale;
-  } else if (static_cast<int64_t>(cxWindow) * cyScreen <=
-             static_cast<int64_t>(cyWindow) * cxScreen) {
-    p.cx = cxWindow;
-    p.cy =
-        std::max<int>(1, static_cast<int64_t>(cxWindow) * cyScreen / cxScreen);
-  } else {
-    p.cy = cyWindow;
-    p.cx =
-        std::max<int>(1, static_cast<int64_t>(cyWindow) * cxScreen / cyScreen);
-  }
-  p.x = (cxWindow - p.cx) / 2;
-  p.y = (cyWindow - p.cy) / 2;
-  return p;
-}
-
-HostSize HostWindowSize(int cxScreen, int cyScreen, int scale,
-                        std::optional<HostSize> usable) {
-  if (scale > 0 || !usable) {
-    scale = std::max(scale, 1);
-    return HostSize{cxScreen * scale, cyScreen * scale};
-  }
-  ScreenPlacement fit =
-      PlaceScreen(cxScreen, cyScreen, usable->cx, usable->cy - usable->cy / 16);
-  return HostSize{fit.cx, fit.cy};
-}
 
 std::unique_ptr<SdlBackend> SdlBackend::Open(int cx, int cy, int scale,
                                              const char* title,
@@ -382,7 +341,7 @@ void SdlBackend::Translate(const SDL_Event& e) {
       WORD vk = heldKeys_[e.key.keysym.scancode];
       if (vk == 0) vk = VirtualKeyFromSdl(e.key.keysym.sym, e.key.keysym.mod);
       heldKeys_[e.key.keysym.scancode] = 0;
-      if (vk != 0) pending_.push_back(KeyUpEvent(vk));
+      if (vk != 0) pending_.push_back(KeyUpFromVirtualKey(vk));
       break;
     }
     case SDL_TEXTINPUT:
@@ -409,7 +368,8 @@ void SdlBackend::Translate(const SDL_Event& e) {
       const int notches = static_cast<int>(wheelTurned_);
       wheelTurned_ -= static_cast<float>(notches);
       if (notches == 0) break;
-      POINT pt = ScreenPoint(e.wheel.mouseX, e.wheel.mouseY);
+      POINT pt = ScreenPointOf(placement_, cxScreen_, cyScreen_, e.wheel.mouseX,
+                               e.wheel.mouseY);
       InputEvent wheel;
       wheel.type = InputEvent::Type::Wheel;
       wheel.x = pt.x;
@@ -469,13 +429,13 @@ void SdlBackend::TranslateText(const char* text) {
     InputEvent down =
         KeyDownEvent(SDLK_UNKNOWN, 0, false, static_cast<BYTE>(c));
     pending_.push_back(down);
-    pending_.push_back(KeyUpEvent(down.vk));
+    pending_.push_back(KeyUpFromVirtualKey(down.vk));
   }
 }
 
 void SdlBackend::TranslateMouse(InputEvent::Type type, int x, int y,
                                 int button) {
-  POINT pt = ScreenPoint(x, y);
+  POINT pt = ScreenPointOf(placement_, cxScreen_, cyScreen_, x, y);
   InputEvent event;
   event.type = type;
   event.x = pt.x;
@@ -484,21 +444,10 @@ void SdlBackend::TranslateMouse(InputEvent::Type type, int x, int y,
   pending_.push_back(event);
 }
 
-POINT SdlBackend::ScreenPoint(int xWindow, int yWindow) const {
-  const ScreenPlacement& p = placement_;
-  auto toScreen = [](int v, int origin, int picture, int screen) {
-    int64_t s =
-        (static_cast<int64_t>(v) - origin) * screen / std::max(picture, 1);
-    return static_cast<int>(std::clamp<int64_t>(s, 0, screen - 1));
-  };
-  return POINT{toScreen(xWindow, p.x, p.cx, cxScreen_),
-               toScreen(yWindow, p.y, p.cy, cyScreen_)};
-}
-
 void SdlBackend::ReleaseHeldKeys() {
   for (WORD& vk : heldKeys_) {
     if (vk == 0) continue;
-    pending_.push_back(KeyUpEvent(vk));
+    pending_.push_back(KeyUpFromVirtualKey(vk));
     vk = 0;
   }
 }
@@ -521,15 +470,7 @@ std::string SdlBackend::DescribeJson() {
   int x = 0, y = 0, cx = 0, cy = 0;
   SDL_GetWindowPosition(window_, &x, &y);
   SDL_GetWindowSize(window_, &cx, &cy);
-  const char* driver = SDL_GetCurrentVideoDriver();
-  const ScreenPlacement& p = placement_;
-  return std::string("\"driver\":\"") + (driver ? driver : "") +
-         "\",\"window\":{\"x\":" + std::to_string(x) +
-         ",\"y\":" + std::to_string(y) + ",\"cx\":" + std::to_string(cx) +
-         ",\"cy\":" + std::to_string(cy) +
-         "},\"picture\":{\"x\":" + std::to_string(p.x) +
-         ",\"y\":" + std::to_string(p.y) + ",\"cx\":" + std::to_string(p.cx) +
-         ",\"cy\":" + std::to_string(p.cy) + "}";
+  return HostWindowJson(SDL_GetCurrentVideoDriver(), x, y, cx, cy, placement_);
 }
 
 }  // namespace wpl

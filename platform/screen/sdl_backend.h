@@ -15,7 +15,7 @@
 #include <thread>
 #include <vector>
 
-#include "screen/backend.h"
+#include "screen/host_window.h"
 #include "screen/picture_scaler.h"
 #include "screen/sdl_clipboard.h"
 
@@ -23,35 +23,7 @@ struct _XDisplay;
 
 namespace wpl {
 
-// Where the screen lies in the host window: the scaled picture fills
-// (x, y, cx, cy) of the window, the rest is a black border.
-struct ScreenPlacement {
-  int x = 0;
-  int y = 0;
-  int cx = 0;
-  int cy = 0;
-};
-
-// Whole multiples of the screen when it fits (crisp pixels), otherwise the
-// largest picture of the same proportions (its pixels averaged from the
-// screen's); centred in the window either way.
-ScreenPlacement PlaceScreen(int cxScreen, int cyScreen, int cxWindow,
-                            int cyWindow);
-
-struct HostSize {
-  int cx = 0;
-  int cy = 0;
-};
-
-// The host window's first size: the screen times `scale`, or with scale 0
-// the largest whole multiple that the host display's usable area holds (a
-// 4K display starts at 2x), a title bar's height left free, or a smaller
-// picture of the same proportions where not even 1:1 fits; 1:1 when the
-// usable area is not known.
-HostSize HostWindowSize(int cxScreen, int cyScreen, int scale,
-                        std::optional<HostSize> usable);
-
-class SdlBackend : public DisplayBackend {
+class SdlBackend : public HostWindowBackend {
  public:
   // Opens the host window for a screen of cx x cy pixels, shown at a whole
   // multiple (0: chosen from the host display); nullptr with *pError set
@@ -70,13 +42,8 @@ class SdlBackend : public DisplayBackend {
   void SetTitle(const std::string& title) override;
   HostClipboard& Clipboard() override { return clipboard_; }
 
-  // The host window's icon on the host desktop.
-  // `argb` holds cx x cy pixels, 0xAARRGGBB, row-major from the top.
-  void SetIcon(int cx, int cy, std::span<const uint32_t> argb);
-
-  // The host window on the host's screen and the screen inside it, as JSON
-  // members (for the probe interface).
-  std::string DescribeJson();
+  void SetIcon(int cx, int cy, std::span<const uint32_t> argb) override;
+  std::string DescribeJson() override;
 
  private:
   SdlBackend(int cx, int cy);
@@ -92,7 +59,6 @@ class SdlBackend : public DisplayBackend {
   void TranslateText(const char* text);
   void TranslateMouse(InputEvent::Type type, int x, int y, int button);
   void ReleaseHeldKeys();
-  POINT ScreenPoint(int xWindow, int yWindow) const;
 
   const int cxScreen_;
   const int cyScreen_;

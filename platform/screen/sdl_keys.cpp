@@ -1,20 +1,9 @@
 #include "screen/sdl_keys.h"
 
+#include "screen/key_events.h"
+
 namespace wpl {
 namespace {
-
-// The punctuation keys of a US keyboard; Windows 2 had no names for them.
-constexpr WORD kVkOemSemicolon = 0xBA;
-constexpr WORD kVkOemPlus = 0xBB;
-constexpr WORD kVkOemComma = 0xBC;
-constexpr WORD kVkOemMinus = 0xBD;
-constexpr WORD kVkOemPeriod = 0xBE;
-constexpr WORD kVkOemSlash = 0xBF;
-constexpr WORD kVkOemBackquote = 0xC0;
-constexpr WORD kVkOemOpenBracket = 0xDB;
-constexpr WORD kVkOemBackslash = 0xDC;
-constexpr WORD kVkOemCloseBracket = 0xDD;
-constexpr WORD kVkOemQuote = 0xDE;
 
 struct KeyPair {
   SDL_Keycode sym;
@@ -86,57 +75,6 @@ constexpr KeypadKey kKeypadKeys[] = {
     {SDLK_KP_PERIOD, VK_DECIMAL, VK_DELETE},
 };
 
-WORD VirtualKeyFromChar(BYTE ch) {
-  if (ch >= 'a' && ch <= 'z') return static_cast<WORD>(ch - 'a' + 'A');
-  if ((ch >= 'A' && ch <= 'Z') || (ch >= '0' && ch <= '9') || ch == ' ') {
-    return ch;
-  }
-  return 0;
-}
-
-// The character Ctrl with this key types on Windows' US layout, 0 for none.
-// Ctrl+Shift+2 (Ctrl+@) types NUL there, which reads as a break on a line:
-// none here.
-BYTE ControlChar(WORD vk, bool shift) {
-  if (vk >= 'A' && vk <= 'Z') return static_cast<BYTE>(vk - 'A' + 1);
-  switch (vk) {
-    case kVkOemOpenBracket:
-      return shift ? 0 : 0x1B;
-    case kVkOemBackslash:
-      return shift ? 0 : 0x1C;
-    case kVkOemCloseBracket:
-      return shift ? 0 : 0x1D;
-    case '6':  // Ctrl+^
-      return shift ? 0x1E : 0;
-    case kVkOemMinus:  // Ctrl+_
-      return shift ? 0x1F : 0;
-    case VK_SPACE:
-      return ' ';
-    case VK_RETURN:
-      return '\n';
-    case VK_BACK:
-      return 0x7F;
-    default:
-      return 0;
-  }
-}
-
-// The character of a key that SDL reports no text for.
-BYTE PlainKeyChar(WORD vk) {
-  switch (vk) {
-    case VK_RETURN:
-      return '\r';
-    case VK_BACK:
-      return '\b';
-    case VK_TAB:
-      return '\t';
-    case VK_ESCAPE:
-      return 0x1B;
-    default:
-      return 0;
-  }
-}
-
 }  // namespace
 
 WORD VirtualKeyFromSdl(SDL_Keycode sym, Uint16 mod) {
@@ -161,22 +99,10 @@ WORD VirtualKeyFromSdl(SDL_Keycode sym, Uint16 mod) {
 }
 
 InputEvent KeyDownEvent(SDL_Keycode sym, Uint16 mod, bool repeat, BYTE typed) {
-  InputEvent event;
-  event.type = InputEvent::Type::KeyDown;
-  event.repeat = repeat;
-  event.vk = VirtualKeyFromSdl(sym, mod);
-  if (event.vk == 0) event.vk = VirtualKeyFromChar(typed);
-
-  bool ctrl = (mod & KMOD_CTRL) != 0;
-  bool alt = (mod & KMOD_ALT) != 0;
-  if (ctrl && !alt) {
-    event.ch = ControlChar(event.vk, (mod & KMOD_SHIFT) != 0);
-  } else if (typed != 0) {
-    event.ch = typed;
-  } else if (!ctrl) {
-    event.ch = PlainKeyChar(event.vk);
-  }
-  return event;
+  const KeyModifiers mods{(mod & KMOD_SHIFT) != 0, (mod & KMOD_CTRL) != 0,
+                          (mod & KMOD_ALT) != 0};
+  return KeyDownFromVirtualKey(VirtualKeyFromSdl(sym, mod), mods, repeat,
+                               typed);
 }
 
 }  // namespace wpl

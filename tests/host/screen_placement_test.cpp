@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "screen/sdl_backend.h"
+#include "screen/host_window.h"
 
 namespace {
 

@@ -22,7 +22,7 @@ Read ReadFrom(std::vector<const char*> env) {
 
 TEST(Settings, DefaultsWithoutVariables) {
   Read read = ReadFrom({"HOME=/root", "DISPLAY=:0"});
-  EXPECT_EQ(read.settings.display, wpl::DisplayKind::Sdl);
+  EXPECT_EQ(read.settings.display, wpl::DisplayKind::Auto);
   EXPECT_EQ(read.settings.cxScreen, 1024);
   EXPECT_EQ(read.settings.cyScreen, 768);
   EXPECT_TRUE(read.settings.probePath.empty());
@@ -97,11 +97,27 @@ TEST(Settings, ScaleIsAutoOrAWholeNumber) {
   }
 }
 
-TEST(Settings, BadDisplayFallsBackToSdl) {
-  Read read = ReadFrom({"WPL_DISPLAY=x11"});
-  EXPECT_EQ(read.settings.display, wpl::DisplayKind::Sdl);
-  ASSERT_EQ(read.problems.size(), 1u);
-  EXPECT_NE(read.problems[0].find("x11"), std::string::npos);
+TEST(Settings, DisplayByNameAndAutoForAnyOther) {
+  const struct {
+    const char* value;
+    wpl::DisplayKind display;
+    bool problem;
+  } cases[] = {{"auto", wpl::DisplayKind::Auto, false},
+               {"x11", wpl::DisplayKind::X11, false},
+               {"sdl", wpl::DisplayKind::Sdl, false},
+               {"headless", wpl::DisplayKind::Headless, false},
+               {"wayland", wpl::DisplayKind::Auto, true},
+               {"X11", wpl::DisplayKind::Auto, true},
+               {"", wpl::DisplayKind::Auto, true}};
+  for (const auto& c : cases) {
+    std::string entry = std::string("WPL_DISPLAY=") + c.value;
+    Read read = ReadFrom({entry.c_str()});
+    EXPECT_EQ(read.settings.display, c.display) << c.value;
+    ASSERT_EQ(read.problems.size(), c.problem ? 1u : 0u) << c.value;
+    if (c.problem) {
+      EXPECT_NE(read.problems[0].find("using auto"), std::string::npos);
+    }
+  }
 }
 
 TEST(Settings, ProbePathTooLongForASocketIsOff) {

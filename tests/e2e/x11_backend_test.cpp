@@ -1,0 +1,169 @@
+// The display on Xlib against a real X server, with xclip and the test's
+// own reading of the window's properties as the other programs of the
+// desktop: the clipboard both ways, the title and icon, the close button
+// and the wake-up.
+// Before Xlib, whose None macro would rename a type of its own.
+#include <gtest/gtest.h>
+
+// clang-format off
+#include "screen/x11_backend.h"
+// clang-format on
+
+#include <unistd.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "wait.h"
+#include "xtools.h"
+#include "xvfb.h"
+
+namespace {
+
+constexpr int kMs = 10000;
+
+class X11BackendOnXvfb : public testing::Test {
+ protected:
+  void SetUp() override {
+    std::string error;
+    xvfb_ = e2e::Xvfb::Start(1280, 1024, 20000, &error);
+    ASSERT_TRUE(xvfb_) << error;
+    setenv("DISPLAY", xvfb_->Display().c_str(), 1);
+    backend_ = wpl::X11Backend::Open(640, 480, 1, "x11test", &error);
+    ASSERT_TRUE(backend_) << error;
+    x_ = std::make_unique<e2e::XTools>(xvfb_->Display());
+  }
+
+  void TearDown() override {
+    backend_.reset();
+    unsetenv("DISPLAY");
+  }
+
+  // Runs `work` (which asks the desktop for something) on another thread
+  // while the backend waits for events, as the desktop's loop does, and
+  // hands back the events that came meanwhile.
+  template <typename Work>
+  std::vector<wpl::InputEvent> WhileWaiting(Work work) {
+    std::atomic<bool> done{false};
+    std::thread worker([&] {
+      work();
+      done = true;
+    });
+    std::vector<wpl::InputEvent> events;
+    while (!done) {
+      wpl::InputEvent event;
+      if (backend_->WaitEvent(&event, backend_->Now() + 20)) {
+        events.push_back(event);
+      }
+    }
+    worker.join();
+    return events;
+  }
+
+  std::unique_ptr<e2e::Xvfb> xvfb_;
+  std::unique_ptr<wpl::X11Backend> backend_;
+  std::unique_ptr<e2e::XTools> x_;
+};
+
+struct SelectionCase {
+  const char* name;
+  wpl::HostSelection sel;
+};
+
+constexpr SelectionCase kSelections[] = {
+    {"CLIPBOARD", wpl::HostSelection::Clipboard},
+    {"PRIMARY", wpl::HostSelection::Primary}};
+
+TEST_F(X11BackendOnXvfb, OurTextPastesElsewhereAndGoesWhenCleared) {
+  const std::string text = "Zeile eins\nCaf\xC3\xA9 \xE2\x82\xAC 5\n";
+  for (const SelectionCase& c : kSelections) {
+    backend_->Clipboard().SetText(c.sel, text);
+    std::optional<std::string> pasted;
+    WhileWaiting([&] { pasted = x_->SelectionText(c.name); });
+    EXPECT_EQ(pasted, text) << c.name;
+    EXPECT_EQ(backend_->Clipboard().Text(c.sel), text) << c.name;
+
+    backend_->Clipboard().SetText(c.sel, "");
+    EXPECT_EQ(backend_->Clipboard().Text(c.sel), std::nullopt) << c.name;
+    WhileWaiting([&] { pasted = x_->SelectionText(c.name); });
+    EXPECT_EQ(pasted, std::nullopt) << c.name;
+  }
+}
+
+TEST_F(X11BackendOnXvfb, TextCopiedElsewhereReplacesOursSmallAndLarge) {
+  // Past a few hundred kilobytes xclip hands the text over in parts.
+  std::string large;
+  for (int i = 0; large.size() < 1'500'000; ++i) {
+    large += "line " + std::to_string(i) + " \xC3\xBC\n";
+  }
+  const std::string texts[] = {
+      "von drau\xC3\x9F"
+      "en",
+      large};
+  for (const SelectionCase& c : kSelections) {
+    backend_->Clipboard().SetText(c.sel, "ours");
+    for (const std::string& text : texts) {
+      std::unique_ptr<e2e::Process> xclip;
+      WhileWaiting([&] { xclip = x_->OfferSelection(c.name, text); });
+      ASSERT_TRUE(xclip) << c.name;
+      std::optional<std::string> got = backend_->Clipboard().Text(c.sel);
+      ASSERT_TRUE(got) << c.name << " of " << text.size() << " bytes";
+      EXPECT_EQ(got->size(), text.size()) << c.name;
+      EXPECT_TRUE(*got == text) << c.name << " of " << text.size() << " bytes";
+    }
+  }
+}
+
+TEST_F(X11BackendOnXvfb, TitleAndIconAreTheWindowsProperties) {
+  backend_->SetTitle("Caf\xE9 \x96 Liste");  // Windows-1252: e acute, en dash
+  EXPECT_TRUE(e2e::WaitUntil(
+      [&] {
+        return x_->WindowTitle(getpid()) == "Caf\xC3\xA9 \xE2\x80\x93 Liste";
+      },
+      kMs))
+      << x_->WindowTitle(getpid());
+
+  std::vector<uint32_t> argb(16 * 8);
+  for (size_t i = 0; i < argb.size(); ++i) {
+    argb[i] = (i % 3 == 0 ? 0u : 0xFF000000u) | static_cast<uint32_t>(i * 997);
+  }
+  backend_->SetIcon(16, 8, argb);
+  wpl::Surface icon;
+  ASSERT_TRUE(x_->WindowIcon(getpid(), &icon));
+  ASSERT_EQ(icon.cx, 16);
+  ASSERT_EQ(icon.cy, 8);
+  for (int y = 0; y < 8; ++y) {
+    for (int x = 0; x < 16; ++x) {
+      ASSERT_EQ(icon.At(x, y), argb[static_cast<size_t>(y) * 16 + x])
+          << x << "," << y;
+    }
+  }
+}
+
+TEST_F(X11BackendOnXvfb, TheCloseButtonAsksToEndAndWakeEndsAWait) {
+  std::vector<wpl::InputEvent> events =
+      WhileWaiting([&] { EXPECT_TRUE(x_->RequestClose(getpid())); });
+  // The request may still be on its way once the tool has sent it.
+  wpl::InputEvent event;
+  while (backend_->WaitEvent(&event, backend_->Now() + 500)) {
+    events.push_back(event);
+  }
+  EXPECT_TRUE(std::ranges::any_of(events, [](const wpl::InputEvent& e) {
+    return e.type == wpl::InputEvent::Type::CloseRequest;
+  }));
+
+  std::thread waker([&] {
+    usleep(50'000);
+    backend_->Wake();
+  });
+  const uint64_t start = backend_->Now();
+  EXPECT_FALSE(backend_->WaitEvent(&event, std::nullopt));
+  EXPECT_LT(backend_->Now() - start, 5000u);
+  waker.join();
+}
+
+}  // namespace
