@@ -1,6 +1,9 @@
-// The program's host window on the host desktop: it carries the program's
-// icon, the same picture the program's minimized main window shows.
+// The program's host window on the host desktop: on the display asked for,
+// Xlib's unless SDL's is, and carrying the program's icon, the same picture
+// the program's minimized main window shows.
 #include <gtest/gtest.h>
+
+#include <cstdlib>
 
 #include "wait.h"
 #include "zov1_fixture.h"
@@ -9,6 +12,14 @@ namespace zov1_e2e {
 namespace {
 
 using HostWindow = Zov1OnDisplay;
+
+TEST_F(HostWindow, IsOnTheDisplayAskedFor) {
+  const char* asked = std::getenv("E2E_DISPLAY_BACKEND");
+  std::optional<e2e::Json> display = Session().Probe().Request("display");
+  ASSERT_TRUE(display);
+  EXPECT_EQ((*display)["backend"].AsString(), asked && *asked ? asked : "x11");
+  EXPECT_EQ((*display)["driver"].AsString(), "x11");
+}
 
 TEST_F(HostWindow, CarriesTheProgramsIcon) {
   wpl::Surface icon;

@@ -1,4 +1,4 @@
-// The demo program on a real display (SDL2 under Xvfb), driven with xdotool
+// The demo program on a real display (Xvfb), driven with xdotool
 // and read back through the probe interface, and without a display.
 #include <signal.h>
 #include <sys/socket.h>

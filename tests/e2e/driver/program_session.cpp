@@ -56,6 +56,11 @@ std::unique_ptr<ProgramSession> ProgramSession::Start(
     env.push_back("DISPLAY=" + session->xvfb_->Display());
     // Without it SDL quietly falls back to an invisible driver.
     env.push_back("SDL_VIDEODRIVER=x11");
+    // The second run of the cases names the display to use (SDL's).
+    const char* backend = std::getenv("E2E_DISPLAY_BACKEND");
+    if (backend && *backend) {
+      env.push_back(std::string("WPL_DISPLAY=") + backend);
+    }
   }
   env.insert(env.end(), options.env.begin(), options.env.end());
 
