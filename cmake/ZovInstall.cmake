@@ -1,9 +1,15 @@
 # What `cmake --install` puts in place, and the Debian package CPack makes
 # of it: the program and the demonstration host, their manual pages, the
-# desktop entry and the program's icon.  Nothing else of the tree installs.
+# desktop entry and the program's icon, and the SDL display's module where
+# the program finds it.  Nothing else of the tree installs.
 include(GNUInstallDirs)
 
 install(TARGETS zov1 demohost RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(TARGETS wpl_sdl_display LIBRARY DESTINATION ${WPL_MODULE_INSTALL_DIR})
+# Built one folder below the build tree's top, as it installs one below the
+# prefix: the same run path holds in both, and installing changes none.
+set_target_properties(zov1 PROPERTIES BUILD_WITH_INSTALL_RPATH ON
+  INSTALL_RPATH "$ORIGIN/../${WPL_MODULE_INSTALL_DIR}")
 # Manual pages are installed compressed, as Debian keeps them.
 set(zov_manuals)
 foreach(page zov1.1 demohost.1)

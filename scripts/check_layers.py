@@ -31,10 +31,11 @@ LAYERS = {
     "wpl_screen": 5,
     "wpl_x11": 6,
     "wpl_sdl": 7,
+    "wpl_sdl_display": 8,
     "wpl_user": 6,
-    "wpl_host": 8,
-    "wpl_headless": 8,
-    "wpl": 9,
+    "wpl_host": 9,
+    "wpl_headless": 9,
+    "wpl": 10,
 }
 
 NODE = re.compile(r'^\s*"(node\d+)" \[ label = "([^"]+)"')

@@ -15,11 +15,11 @@
 
 #include "host/command_line.h"
 #include "host/probe.h"
+#include "host/sdl_display.h"
 #include "host/settings.h"
 #include "report/report.h"
 #include "res/resources.h"
 #include "screen/headless.h"
-#include "screen/sdl_backend.h"
 #include "screen/x11_backend.h"
 #include "user/core/desktop.h"
 #include "user/core/icon_image.h"
@@ -96,8 +96,8 @@ class Run {
     }
     if (!window) {
       backend = "sdl";
-      window = SdlBackend::Open(settings.cxScreen, settings.cyScreen,
-                                settings.scale, name_.c_str(), &error);
+      window = OpenSdlDisplay(settings.cxScreen, settings.cyScreen,
+                              settings.scale, name_.c_str(), &error);
     }
     if (!window) {
       Report(error);

@@ -2,7 +2,8 @@
 # Makes the Debian package from a finished build, checks what it holds and
 # what it depends on, unpacks it into a scratch root with dpkg and runs the
 # installed program headless on the sample list, with the installed
-# demonstration host on COM1.
+# demonstration host on COM1, and once on SDL's display, which it loads
+# from the module it ships.
 #
 #   package_test.sh BUILD_DIR SAMPLES_DIR
 set -euo pipefail
@@ -40,11 +41,12 @@ root="$scratch/root"
 dpkg -x "$deb" "$root"
 for file in usr/bin/zov1 usr/bin/demohost usr/share/man/man1/zov1.1.gz \
             usr/share/man/man1/demohost.1.gz usr/share/applications/zov1.desktop \
-            usr/share/icons/hicolor/32x32/apps/zov1.png; do
+            usr/share/icons/hicolor/32x32/apps/zov1.png \
+            usr/lib/zov1/wpl_sdl_display.so; do
   [[ -f "$root/$file" ]] || fail "the package lacks $file"
 done
 unexpected=$(dpkg-deb -c "$deb" | awk '{print $NF}' | grep -v '/$' |
-  grep -vE '^\./usr/(bin/(zov1|demohost)|share/(man/man1/(zov1|demohost)\.1\.gz|applications/zov1\.desktop|icons/hicolor/32x32/apps/zov1\.png))$' || true)
+  grep -vE '^\./usr/(bin/(zov1|demohost)|lib/zov1/wpl_sdl_display\.so|share/(man/man1/(zov1|demohost)\.1\.gz|applications/zov1\.desktop|icons/hicolor/32x32/apps/zov1\.png))$' || true)
 [[ -z "$unexpected" ]] || fail "the package holds more than it should: $unexpected"
 zcat "$root/usr/share/man/man1/zov1.1.gz" | grep -q '^\.TH ZOV1 1' || fail "zov1.1 is no manual page"
 desktop-file-validate "$root/usr/share/applications/zov1.desktop" || fail "the desktop entry is not valid"
@@ -107,4 +109,21 @@ kill -TERM "$program"
 status=0
 wait "$program" || status=$?
 [[ $status -eq 0 ]] || { cat "$scratch/zov1.err" >&2; fail "zov1 ended with $status on SIGTERM"; }
+
+# SDL comes only with the display that uses it: from the installed module,
+# not from the program's own links (SDL's offscreen driver needs no server).
+readelf -d "$root/usr/bin/zov1" | grep -q 'NEEDED.*libSDL2' &&
+  fail "the installed zov1 links SDL itself"
+(cd "$conf" && exec env -i PATH=/usr/bin:/bin "HOME=$scratch" \
+   WPL_DISPLAY=sdl SDL_VIDEODRIVER=offscreen "WPL_COM1=$scratch/tty" \
+   ${ASAN_OPTIONS:+"ASAN_OPTIONS=$ASAN_OPTIONS"} ${LSAN_OPTIONS:+"LSAN_OPTIONS=$LSAN_OPTIONS"} \
+   "$root/usr/bin/zov1") 2>"$scratch/sdl.err" &
+sdl=$!
+pids+=($sdl)
+module="$root/usr/lib/zov1/wpl_sdl_display.so"
+for _ in $(seq 100); do grep -qF "$module" "/proc/$sdl/maps" 2>/dev/null && break; sleep 0.1; done
+grep -qF "$module" "/proc/$sdl/maps" ||
+  { cat "$scratch/sdl.err" >&2; fail "the installed zov1 did not load SDL's display from its module"; }
+kill -TERM "$sdl"
+
 echo "package $(basename "$deb") installed and ran"
