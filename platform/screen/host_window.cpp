@@ -61,4 +61,11 @@ std::string HostWindowJson(const char* driver, int x, int y, int cx, int cy,
          ",\"cy\":" + std::to_string(p.cy) + "}";
 }
 
+uint64_t HostWindowBackend::Now() {
+  return static_cast<uint64_t>(
+      std::chrono::duration_cast<std::chrono::milliseconds>(
+          std::chrono::steady_clock::now() - start_)
+          .count());
+}
+
 }  // namespace wpl

@@ -4,6 +4,7 @@
 // display.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -53,11 +54,17 @@ std::string HostWindowJson(const char* driver, int x, int y, int cx, int cy,
 
 class HostWindowBackend : public DisplayBackend {
  public:
+  // Milliseconds since the display opened.
+  uint64_t Now() override;
   // The host window's icon on the host desktop.
   // `argb` holds cx x cy pixels, 0xAARRGGBB, row-major from the top.
   virtual void SetIcon(int cx, int cy, std::span<const uint32_t> argb) = 0;
   // The host window as JSON members (see HostWindowJson).
   virtual std::string DescribeJson() = 0;
+
+ private:
+  const std::chrono::steady_clock::time_point start_ =
+      std::chrono::steady_clock::now();
 };
 
 }  // namespace wpl

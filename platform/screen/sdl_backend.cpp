@@ -2,7 +2,6 @@
 
 #include <SDL_syswm.h>
 #include <X11/Xlib.h>
-#include <fcntl.h>
 #include <poll.h>
 #include <unistd.h>
 
@@ -13,7 +12,6 @@
 #include <cstring>
 
 #include "charset/cp1252.h"
-#include "screen/key_events.h"
 #include "screen/sdl_keys.h"
 #include "screen/x11_errors.h"
 #include "wpl/surface.h"
@@ -82,8 +80,7 @@ std::unique_ptr<SdlBackend> SdlBackend::Open(int cx, int cy, int scale,
   return backend;
 }
 
-SdlBackend::SdlBackend(int cx, int cy)
-    : cxScreen_(cx), cyScreen_(cy), start_(std::chrono::steady_clock::now()) {}
+SdlBackend::SdlBackend(int cx, int cy) : cxScreen_(cx), cyScreen_(cy) {}
 
 bool SdlBackend::Start(int scale, const char* title, std::string* pError) {
   // The session ends through our own SIGTERM/SIGHUP handling and through
@@ -134,29 +131,25 @@ bool SdlBackend::Start(int scale, const char* title, std::string* pError) {
     return false;
   }
 
-  wakeEventType_ = SDL_RegisterEvents(1);
-  if (wakeEventType_ == static_cast<Uint32>(-1) ||
-      pipe2(wakePipe_, O_CLOEXEC) != 0) {
-    *pError = "cannot set up the display's wake-up";
-    return false;
-  }
-  fcntl(wakePipe_[1], F_SETFL, O_NONBLOCK);
   SDL_SysWMinfo info;
   SDL_VERSION(&info.version);
   if (SDL_GetWindowWMInfo(window_, &info) && info.subsystem == SDL_SYSWM_X11) {
     xDisplay_ = info.info.x11.display;
-    fcntl(wakePipe_[0], F_SETFL, O_NONBLOCK);
-  } else {
-    waker_ = std::thread([this] { RunWaker(); });
   }
+  wakeEventType_ = SDL_RegisterEvents(1);
+  if (wakeEventType_ == static_cast<Uint32>(-1) ||
+      !wake_.Open(xDisplay_ != nullptr)) {
+    *pError = "cannot set up the display's wake-up";
+    return false;
+  }
+  if (!xDisplay_) waker_ = std::thread([this] { RunWaker(); });
   SDL_StartTextInput();
   return true;
 }
 
 SdlBackend::~SdlBackend() {
-  if (wakePipe_[1] >= 0) close(wakePipe_[1]);
+  wake_.CloseWriteEnd();
   if (waker_.joinable()) waker_.join();
-  if (wakePipe_[0] >= 0) close(wakePipe_[0]);
   if (window_) SDL_DestroyWindow(window_);
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
@@ -164,7 +157,7 @@ SdlBackend::~SdlBackend() {
 void SdlBackend::RunWaker() {
   char buf[64];
   for (;;) {
-    ssize_t n = read(wakePipe_[0], buf, sizeof buf);
+    ssize_t n = read(wake_.ReadEnd(), buf, sizeof buf);
     if (n > 0) {
       SDL_Event e{};
       e.type = wakeEventType_;
@@ -175,18 +168,7 @@ void SdlBackend::RunWaker() {
   }
 }
 
-uint64_t SdlBackend::Now() {
-  return static_cast<uint64_t>(
-      std::chrono::duration_cast<std::chrono::milliseconds>(
-          std::chrono::steady_clock::now() - start_)
-          .count());
-}
-
-void SdlBackend::Wake() {
-  char byte = 1;
-  // A full pipe already holds a wake-up; nothing is lost.
-  [[maybe_unused]] ssize_t n = write(wakePipe_[1], &byte, 1);
-}
+void SdlBackend::Wake() { wake_.Wake(); }
 
 void SdlBackend::SetTitle(const std::string& title) {
   SDL_SetWindowTitle(window_, Utf8FromCp1252(title).c_str());
@@ -276,11 +258,7 @@ void SdlBackend::Draw(const RECT& rcScreen) {
 bool SdlBackend::WaitEvent(InputEvent* pEvent,
                            std::optional<uint64_t> deadline) {
   for (;;) {
-    if (!pending_.empty()) {
-      *pEvent = pending_.front();
-      pending_.pop_front();
-      return true;
-    }
+    if (input_.Take(pEvent)) return true;
     int timeout = -1;
     if (deadline) {
       uint64_t now = Now();
@@ -318,12 +296,10 @@ int SdlBackend::WaitX11(SDL_Event* pEvent, int timeout) {
   if (timeout != 0) XFlush(xDisplay_);
   if (XEventsQueued(xDisplay_, QueuedAlready) == 0) {
     pollfd fds[2] = {{ConnectionNumber(xDisplay_), POLLIN, 0},
-                     {wakePipe_[0], POLLIN, 0}};
+                     {wake_.ReadEnd(), POLLIN, 0}};
     const int ready = poll(fds, 2, timeout);
     if (fds[1].revents & POLLIN) {
-      char buf[64];
-      while (read(wakePipe_[0], buf, sizeof buf) > 0) {
-      }
+      wake_.Drain();
       return -1;
     }
     if (ready <= 0) return 0;
@@ -337,15 +313,12 @@ void SdlBackend::Translate(const SDL_Event& e) {
     case SDL_KEYDOWN:
       TranslateKeyDown(e.key);
       break;
-    case SDL_KEYUP: {
-      WORD vk = heldKeys_[e.key.keysym.scancode];
-      if (vk == 0) vk = VirtualKeyFromSdl(e.key.keysym.sym, e.key.keysym.mod);
-      heldKeys_[e.key.keysym.scancode] = 0;
-      if (vk != 0) pending_.push_back(KeyUpFromVirtualKey(vk));
+    case SDL_KEYUP:
+      input_.PushKeyUp(e.key.keysym.scancode,
+                       VirtualKeyFromSdl(e.key.keysym.sym, e.key.keysym.mod));
       break;
-    }
     case SDL_TEXTINPUT:
-      TranslateText(e.text.text);
+      input_.PushText(Cp1252FromUtf8Text(e.text.text));
       break;
     case SDL_MOUSEMOTION:
       TranslateMouse(InputEvent::Type::MouseMove, e.motion.x, e.motion.y, 0);
@@ -368,14 +341,9 @@ void SdlBackend::Translate(const SDL_Event& e) {
       const int notches = static_cast<int>(wheelTurned_);
       wheelTurned_ -= static_cast<float>(notches);
       if (notches == 0) break;
-      POINT pt = ScreenPointOf(placement_, cxScreen_, cyScreen_, e.wheel.mouseX,
-                               e.wheel.mouseY);
-      InputEvent wheel;
-      wheel.type = InputEvent::Type::Wheel;
-      wheel.x = pt.x;
-      wheel.y = pt.y;
-      wheel.wheel = notches;
-      pending_.push_back(wheel);
+      input_.PushWheel(ScreenPointOf(placement_, cxScreen_, cyScreen_,
+                                     e.wheel.mouseX, e.wheel.mouseY),
+                       notches);
       break;
     }
     case SDL_WINDOWEVENT:
@@ -387,14 +355,11 @@ void SdlBackend::Translate(const SDL_Event& e) {
           if (windowSurface_ && pScreen_) SDL_UpdateWindowSurface(window_);
           break;
         case SDL_WINDOWEVENT_FOCUS_LOST:
-          ReleaseHeldKeys();
+          input_.ReleaseHeldKeys();
           break;
-        case SDL_WINDOWEVENT_CLOSE: {
-          InputEvent close;
-          close.type = InputEvent::Type::CloseRequest;
-          pending_.push_back(close);
+        case SDL_WINDOWEVENT_CLOSE:
+          input_.PushClose();
           break;
-        }
         default:
           break;
       }
@@ -417,39 +382,14 @@ void SdlBackend::TranslateKeyDown(const SDL_KeyboardEvent& key) {
   InputEvent down =
       KeyDownEvent(key.keysym.sym, key.keysym.mod, key.repeat != 0,
                    typed.empty() ? 0 : static_cast<BYTE>(typed[0]));
-  if (down.vk != 0) heldKeys_[key.keysym.scancode] = down.vk;
-  if (down.vk != 0 || down.ch != 0) pending_.push_back(down);
-  if (typed.size() > 1) TranslateText(typed.c_str() + 1);
-}
-
-void SdlBackend::TranslateText(const char* text) {
-  // Text without a key of its own (an input method, a dead key's second
-  // character) is typed as keys of their own.
-  for (char c : Cp1252FromUtf8Text(text)) {
-    InputEvent down =
-        KeyDownEvent(SDLK_UNKNOWN, 0, false, static_cast<BYTE>(c));
-    pending_.push_back(down);
-    pending_.push_back(KeyUpFromVirtualKey(down.vk));
-  }
+  input_.PushKeyDown(key.keysym.scancode, down);
+  if (typed.size() > 1) input_.PushText(std::string_view(typed).substr(1));
 }
 
 void SdlBackend::TranslateMouse(InputEvent::Type type, int x, int y,
                                 int button) {
-  POINT pt = ScreenPointOf(placement_, cxScreen_, cyScreen_, x, y);
-  InputEvent event;
-  event.type = type;
-  event.x = pt.x;
-  event.y = pt.y;
-  event.button = button;
-  pending_.push_back(event);
-}
-
-void SdlBackend::ReleaseHeldKeys() {
-  for (WORD& vk : heldKeys_) {
-    if (vk == 0) continue;
-    pending_.push_back(KeyUpFromVirtualKey(vk));
-    vk = 0;
-  }
+  input_.PushMouse(type, ScreenPointOf(placement_, cxScreen_, cyScreen_, x, y),
+                   button);
 }
 
 void SdlBackend::SetIcon(int cx, int cy, std::span<const uint32_t> argb) {

@@ -5,9 +5,6 @@
 
 #include <SDL.h>
 
-#include <array>
-#include <chrono>
-#include <deque>
 #include <memory>
 #include <optional>
 #include <span>
@@ -16,8 +13,10 @@
 #include <vector>
 
 #include "screen/host_window.h"
+#include "screen/host_input.h"
 #include "screen/picture_scaler.h"
 #include "screen/sdl_clipboard.h"
+#include "screen/wake_pipe.h"
 
 struct _XDisplay;
 
@@ -35,7 +34,6 @@ class SdlBackend : public HostWindowBackend {
 
   int Width() const override { return cxScreen_; }
   int Height() const override { return cyScreen_; }
-  uint64_t Now() override;
   void Present(const Surface& screen, const RECT& rcChanged) override;
   bool WaitEvent(InputEvent* pEvent, std::optional<uint64_t> deadline) override;
   void Wake() override;
@@ -56,29 +54,23 @@ class SdlBackend : public HostWindowBackend {
   void Draw(const RECT& rcScreen);
   void Translate(const SDL_Event& e);
   void TranslateKeyDown(const SDL_KeyboardEvent& key);
-  void TranslateText(const char* text);
   void TranslateMouse(InputEvent::Type type, int x, int y, int button);
-  void ReleaseHeldKeys();
 
   const int cxScreen_;
   const int cyScreen_;
-  const std::chrono::steady_clock::time_point start_;
   SDL_Window* window_ = nullptr;
   SDL_Surface* windowSurface_ = nullptr;
   ScreenPlacement placement_;
   PictureScaler scaler_;
   const Surface* pScreen_ = nullptr;
   bool fWholeUnsent_ = false;  // since the window surface was made
-  std::deque<InputEvent> pending_;
-  // The virtual key each held key went down with, so that its key-up
-  // matches even when Num Lock changed or the key came with text only.
-  std::array<WORD, SDL_NUM_SCANCODES> heldKeys_{};
+  HostInput input_;
+  static_assert(SDL_NUM_SCANCODES <= HostInput::kKeyCodes);
   float wheelTurned_ = 0;  // notches turned and not yet delivered
   Uint32 wakeEventType_ = 0;
-  // Wake() writes a byte (safe in a signal handler).  On X11 the wait
-  // polls it beside the X connection; elsewhere the waker thread turns it
-  // into an SDL event, which ends SDL_WaitEvent.
-  int wakePipe_[2] = {-1, -1};
+  // On X11 the wait polls it beside the X connection; elsewhere the waker
+  // thread turns it into an SDL event, which ends SDL_WaitEvent.
+  WakePipe wake_;
   std::thread waker_;
   // The X connection when SDL draws on X11.
   _XDisplay* xDisplay_ = nullptr;

@@ -4,7 +4,6 @@
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
 #include <X11/keysym.h>
-#include <fcntl.h>
 #include <poll.h>
 #include <unistd.h>
 
@@ -17,7 +16,6 @@
 #include <vector>
 
 #include "charset/cp1252.h"
-#include "screen/key_events.h"
 #include "screen/x11_errors.h"
 #include "screen/x11_keys.h"
 #include "wpl/surface.h"
@@ -84,14 +82,9 @@ std::unique_ptr<X11Backend> X11Backend::Open(int cx, int cy, int scale,
 }
 
 X11Backend::X11Backend(int cx, int cy, Display* display)
-    : cxScreen_(cx),
-      cyScreen_(cy),
-      start_(std::chrono::steady_clock::now()),
-      display_(display) {}
+    : cxScreen_(cx), cyScreen_(cy), display_(display) {}
 
 X11Backend::~X11Backend() {
-  if (wakePipe_[1] >= 0) close(wakePipe_[1]);
-  if (wakePipe_[0] >= 0) close(wakePipe_[0]);
   if (inputContext_) XDestroyIC(inputContext_);
   if (inputMethod_) XCloseIM(inputMethod_);
   if (gc_) XFreeGC(display_, gc_);
@@ -135,7 +128,7 @@ bool X11Backend::Start(int scale, const char* title, std::string* pError) {
   // Held keys repeat as presses alone, not as releases and presses.
   XkbSetDetectableAutoRepeat(display_, True, nullptr);
 
-  if (pipe2(wakePipe_, O_CLOEXEC | O_NONBLOCK) != 0) {
+  if (!wake_.Open(true)) {
     *pError = "cannot set up the display's wake-up";
     return false;
   }
@@ -292,18 +285,7 @@ void X11Backend::OpenInputMethod() {
   XSetICFocus(inputContext_);
 }
 
-uint64_t X11Backend::Now() {
-  return static_cast<uint64_t>(
-      std::chrono::duration_cast<std::chrono::milliseconds>(
-          std::chrono::steady_clock::now() - start_)
-          .count());
-}
-
-void X11Backend::Wake() {
-  char byte = 1;
-  // A full pipe already holds a wake-up; nothing is lost.
-  [[maybe_unused]] ssize_t n = write(wakePipe_[1], &byte, 1);
-}
+void X11Backend::Wake() { wake_.Wake(); }
 
 void X11Backend::SetTitle(const std::string& title) {
   const std::string utf8 = Utf8FromCp1252(title);
@@ -437,11 +419,7 @@ void X11Backend::RedrawExposed(const XExposeEvent& expose) {
 bool X11Backend::WaitEvent(InputEvent* pEvent,
                            std::optional<uint64_t> deadline) {
   for (;;) {
-    if (!pending_.empty()) {
-      *pEvent = pending_.front();
-      pending_.pop_front();
-      return true;
-    }
+    if (input_.Take(pEvent)) return true;
     if (XEventsQueued(display_, QueuedAlready) == 0) {
       XFlush(display_);
     }
@@ -454,18 +432,16 @@ bool X11Backend::WaitEvent(InputEvent* pEvent,
             static_cast<int>(std::min<uint64_t>(*deadline - now, INT_MAX));
       }
       pollfd fds[2] = {{ConnectionNumber(display_), POLLIN, 0},
-                       {wakePipe_[0], POLLIN, 0}};
+                       {wake_.ReadEnd(), POLLIN, 0}};
       const int ready = poll(fds, 2, timeout);
       if (ready > 0 && (fds[1].revents & POLLIN)) {
-        char buf[64];
-        while (read(wakePipe_[0], buf, sizeof buf) > 0) {
-        }
+        wake_.Drain();
         return false;
       }
       if (ready == 0 && (!deadline || Now() >= *deadline)) return false;
       if (ready <= 0) continue;
     }
-    while (pending_.empty() && XPending(display_) > 0) {
+    while (input_.Empty() && XPending(display_) > 0) {
       XEvent e;
       XNextEvent(display_, &e);
       if (XFilterEvent(&e, None)) continue;
@@ -508,7 +484,7 @@ void X11Backend::Translate(XEvent& e) {
           e.xfocus.detail == NotifyInferior)
         break;
       if (inputContext_) XUnsetICFocus(inputContext_);
-      ReleaseHeldKeys();
+      input_.ReleaseHeldKeys();
       break;
     case MappingNotify:
       XRefreshKeyboardMapping(&e.xmapping);
@@ -561,51 +537,29 @@ void X11Backend::TranslateKeyPress(XKeyEvent& key) {
   const std::string typed = TypedText(utf8);
   // An input method's text comes as a press of no key.
   if (key.keycode == 0) {
-    TranslateText(typed);
+    input_.PushText(typed);
     return;
   }
-  WORD& held = heldKeys_[key.keycode & 0xFF];
-  InputEvent down = X11KeyDownEvent(
-      XLookupKeysym(&key, 0), key.state, (key.state & numLockMask_) != 0,
-      held != 0, typed.empty() ? 0 : static_cast<BYTE>(typed[0]));
-  if (down.vk != 0) held = down.vk;
-  if (down.vk != 0 || down.ch != 0) pending_.push_back(down);
-  if (typed.size() > 1) TranslateText(typed.substr(1));
+  InputEvent down =
+      X11KeyDownEvent(XLookupKeysym(&key, 0), key.state,
+                      (key.state & numLockMask_) != 0, input_.Held(key.keycode),
+                      typed.empty() ? 0 : static_cast<BYTE>(typed[0]));
+  input_.PushKeyDown(key.keycode, down);
+  if (typed.size() > 1) input_.PushText(std::string_view(typed).substr(1));
 }
 
 void X11Backend::TranslateKeyRelease(XKeyEvent& key) {
-  WORD& held = heldKeys_[key.keycode & 0xFF];
-  WORD vk = held;
-  if (vk == 0) {
-    vk = VirtualKeyFromKeysym(XLookupKeysym(&key, 0),
-                              (key.state & numLockMask_) != 0);
-  }
-  held = 0;
-  if (vk != 0) pending_.push_back(KeyUpFromVirtualKey(vk));
-}
-
-void X11Backend::TranslateText(const std::string& cp1252) {
-  // Text without a key of its own (an input method, a dead key's second
-  // character) is typed as keys of their own.
-  for (char c : cp1252) {
-    InputEvent down =
-        KeyDownFromVirtualKey(0, KeyModifiers{}, false, static_cast<BYTE>(c));
-    pending_.push_back(down);
-    pending_.push_back(KeyUpFromVirtualKey(down.vk));
-  }
+  input_.PushKeyUp(key.keycode,
+                   VirtualKeyFromKeysym(XLookupKeysym(&key, 0),
+                                        (key.state & numLockMask_) != 0));
 }
 
 void X11Backend::TranslateButton(const XButtonEvent& button, bool down) {
   if (button.button == Button4 || button.button == Button5) {
     if (!down) return;  // a notch is a press and a release
-    POINT pt =
-        ScreenPointOf(placement_, cxScreen_, cyScreen_, button.x, button.y);
-    InputEvent wheel;
-    wheel.type = InputEvent::Type::Wheel;
-    wheel.x = pt.x;
-    wheel.y = pt.y;
-    wheel.wheel = button.button == Button4 ? 1 : -1;
-    pending_.push_back(wheel);
+    input_.PushWheel(
+        ScreenPointOf(placement_, cxScreen_, cyScreen_, button.x, button.y),
+        button.button == Button4 ? 1 : -1);
     return;
   }
   const int index = MouseButton(button.button);
@@ -617,22 +571,15 @@ void X11Backend::TranslateButton(const XButtonEvent& button, bool down) {
 
 void X11Backend::TranslateMouse(InputEvent::Type type, int x, int y,
                                 int button) {
-  POINT pt = ScreenPointOf(placement_, cxScreen_, cyScreen_, x, y);
-  InputEvent event;
-  event.type = type;
-  event.x = pt.x;
-  event.y = pt.y;
-  event.button = button;
-  pending_.push_back(event);
+  input_.PushMouse(type, ScreenPointOf(placement_, cxScreen_, cyScreen_, x, y),
+                   button);
 }
 
 void X11Backend::TranslateClientMessage(const XClientMessageEvent& message) {
   if (message.message_type != wmProtocols_ || message.format != 32) return;
   const Atom protocol = static_cast<Atom>(message.data.l[0]);
   if (protocol == wmDeleteWindow_) {
-    InputEvent close;
-    close.type = InputEvent::Type::CloseRequest;
-    pending_.push_back(close);
+    input_.PushClose();
   } else if (protocol == netWmPing_) {
     // The window manager asks whether we still answer.
     XEvent reply{};
@@ -640,14 +587,6 @@ void X11Backend::TranslateClientMessage(const XClientMessageEvent& message) {
     reply.xclient.window = DefaultRootWindow(display_);
     XSendEvent(display_, reply.xclient.window, False,
                SubstructureNotifyMask | SubstructureRedirectMask, &reply);
-  }
-}
-
-void X11Backend::ReleaseHeldKeys() {
-  for (WORD& vk : heldKeys_) {
-    if (vk == 0) continue;
-    pending_.push_back(KeyUpFromVirtualKey(vk));
-    vk = 0;
   }
 }
 

@@ -7,15 +7,15 @@
 #include <X11/Xlib.h>
 
 #include <array>
-#include <chrono>
-#include <deque>
 #include <memory>
 #include <optional>
 #include <span>
 #include <string>
 
 #include "screen/host_window.h"
+#include "screen/host_input.h"
 #include "screen/picture_scaler.h"
+#include "screen/wake_pipe.h"
 #include "screen/x11_clipboard.h"
 
 namespace wpl {
@@ -34,7 +34,6 @@ class X11Backend : public HostWindowBackend {
 
   int Width() const override { return cxScreen_; }
   int Height() const override { return cyScreen_; }
-  uint64_t Now() override;
   void Present(const Surface& screen, const RECT& rcChanged) override;
   bool WaitEvent(InputEvent* pEvent, std::optional<uint64_t> deadline) override;
   void Wake() override;
@@ -59,15 +58,12 @@ class X11Backend : public HostWindowBackend {
   void Translate(XEvent& e);
   void TranslateKeyPress(XKeyEvent& key);
   void TranslateKeyRelease(XKeyEvent& key);
-  void TranslateText(const std::string& cp1252);
   void TranslateButton(const XButtonEvent& button, bool down);
   void TranslateMouse(InputEvent::Type type, int x, int y, int button);
   void TranslateClientMessage(const XClientMessageEvent& message);
-  void ReleaseHeldKeys();
 
   const int cxScreen_;
   const int cyScreen_;
-  const std::chrono::steady_clock::time_point start_;
   Display* const display_;
   Visual* visual_ = nullptr;
   int depth_ = 0;
@@ -91,18 +87,14 @@ class X11Backend : public HostWindowBackend {
   ScreenPlacement placement_;
   PictureScaler scaler_;
   const Surface* pScreen_ = nullptr;
-  std::deque<InputEvent> pending_;
-  // The virtual key each held key (by key code) went down with, so that its
-  // release matches even when Num Lock or the layout level changed.
-  std::array<WORD, 256> heldKeys_{};
+  HostInput input_;
   unsigned numLockMask_ = 0;
   // Opened at the first key: it costs the start-up some 10 ms.
   bool fInputMethodTried_ = false;
   XIM inputMethod_ = nullptr;
   XIC inputContext_ = nullptr;
-  // Wake() writes a byte (safe in a signal handler); the wait polls it
-  // beside the X connection.
-  int wakePipe_[2] = {-1, -1};
+  // The wait polls it beside the X connection.
+  WakePipe wake_;
   std::unique_ptr<X11Clipboard> clipboard_;
 };
 
