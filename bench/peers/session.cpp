@@ -476,6 +476,10 @@ bool RunSession(Terminal terminal, const Paths& paths, const Settings& settings,
     why = "the last screen: " + why;
     return false;
   }
+  // Read before the probe is asked for the screen: its picture (a copy of
+  // the screen and the PNG) is this benchmark's instrument, not the
+  // program's use, and no peer pays for one.
+  figures.peakRssMb = PeakResidentMb(side->Pid());
   if (!side->CheckMore(reference, why)) return false;
   figures.cellCx = cells->cx;
   figures.cellCy = cells->cy;
@@ -491,7 +495,6 @@ bool RunSession(Terminal terminal, const Paths& paths, const Settings& settings,
   std::sort(delays.begin(), delays.end());
   figures.keyMedianMs = delays.empty() ? 0 : delays[delays.size() / 2];
 
-  figures.peakRssMb = PeakResidentMb(side->Pid());
   side->End();
   return true;
 }

@@ -10,7 +10,20 @@ constexpr size_t kMaxDamageRects = 16;
 
 bool SamePlace(const Layer& a, const Layer& b) {
   return a.surface == b.surface && a.origin.x == b.origin.x &&
-         a.origin.y == b.origin.y && EqualRect(&a.rcClip, &b.rcClip);
+         a.origin.y == b.origin.y && EqualRect(&a.rcClip, &b.rcClip) &&
+         (a.surface || a.fill == b.fill);
+}
+
+// Whether the layer draws every pixel of rc.
+bool Covers(const Layer& layer, const RECT& rc) {
+  RECT drawn = layer.rcClip;
+  if (layer.surface) {
+    RECT all = layer.surface->Bounds();
+    OffsetRect(&all, layer.origin.x, layer.origin.y);
+    drawn = Intersection(drawn, all);
+  }
+  return drawn.left <= rc.left && drawn.top <= rc.top &&
+         drawn.right >= rc.right && drawn.bottom >= rc.bottom;
 }
 
 void Invert(Surface& screen, const RECT& rc, const Overlay& ov) {
@@ -68,6 +81,7 @@ void Compositor::DamageChangedLayers(const std::vector<Layer>& layers) {
   }
   // What the windows drew themselves.
   for (const Layer& layer : layers) {
+    if (!layer.surface) continue;
     RECT rc = layer.surface->TakeDamage();
     if (RectEmpty(rc)) continue;
     OffsetRect(&rc, layer.origin.x, layer.origin.y);
@@ -85,11 +99,17 @@ void Compositor::DamageChangedOverlays(const std::vector<Overlay>& overlays) {
 
 void Compositor::Redraw(const RECT& rc, const std::vector<Layer>& layers,
                         const std::vector<Overlay>& overlays) {
-  screen_.Fill(rc, 0);
-  for (size_t i = 0; i < layers.size(); ++i) {
+  // Layers under one that covers the whole rectangle cannot show: while a
+  // terminal draws, only the terminal's surface is copied.
+  size_t above = layers.size();  // one above the lowest layer drawn
+  while (above > 0 && !Covers(layers[above - 1], rc)) --above;
+  if (above == 0) screen_.Fill(rc, 0);
+  for (size_t i = above == 0 ? 0 : above - 1; i < layers.size(); ++i) {
     const Layer& layer = layers[i];
-    RECT part = Intersection(rc, layer.rcClip);
-    if (!RectEmpty(part)) {
+    const RECT part = Intersection(rc, layer.rcClip);
+    if (!layer.surface) {
+      screen_.Fill(part, layer.fill);
+    } else if (!RectEmpty(part)) {
       RECT src = part;
       OffsetRect(&src, -layer.origin.x, -layer.origin.y);
       screen_.Blit(part.left, part.top, *layer.surface, src);

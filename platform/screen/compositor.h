@@ -15,12 +15,14 @@
 namespace wpl {
 
 // One window on the screen.  The surface's (0, 0) lies at `origin`; the
-// layer covers no pixel outside rcClip (screen coordinates).
+// layer covers no pixel outside rcClip (screen coordinates).  A layer
+// without a surface is `fill` all over rcClip.
 struct Layer {
   uint32_t id = 0;  // the same window keeps the same id
   Surface* surface = nullptr;
   POINT origin{0, 0};
   RECT rcClip{0, 0, 0, 0};
+  uint32_t fill = 0;
 };
 
 // Pixels inverted over the composed layers: the caret, the outline of a

@@ -106,4 +106,47 @@ TEST_F(CompositorTest, OverlaysInvertBetweenTheirLayers) {
   EXPECT_EQ(At(25, 17), kRed);
 }
 
+// Only layers that can show are drawn under damage; a layer that covers
+// its clip only in part (its surface smaller than the clip) hides nothing
+// beyond its surface.
+TEST_F(CompositorTest, CoveredLayersStayHiddenAndPartlyCoveredOnesShow) {
+  Compose();
+  // Damage wholly inside the high layer: only it shows there.
+  desktop_.Fill(RECT{30, 20, 50, 40}, kRed);
+  low_.Fill(RECT{0, 0, 40, 30}, kGrey);
+  high_.Fill(RECT{2, 2, 4, 4}, kRed);
+  Compose();
+  EXPECT_EQ(At(33, 23), kRed);
+  EXPECT_EQ(At(35, 25), kBlue);
+  // A layer whose clip reaches past its surface.
+  wpl::Surface small(10, 10, kBlue);
+  std::vector<wpl::Layer> layers = Layers();
+  layers.push_back({4, &small, {60, 40}, {60, 40, 90, 70}});
+  compositor_.Compose(layers, {}, backend_);
+  desktop_.Fill(RECT{60, 40, 90, 70}, kRed);
+  small.Fill(RECT{0, 0, 10, 10}, kBlue);
+  compositor_.Compose(layers, {}, backend_);
+  EXPECT_EQ(At(65, 45), kBlue);
+  EXPECT_EQ(At(80, 60), kRed) << "beyond the small surface, the desktop";
+}
+
+// A layer without a surface is one colour, redrawn when the colour changes.
+TEST_F(CompositorTest, ALayerWithoutASurfaceIsItsFill) {
+  std::vector<wpl::Layer> layers = Layers();
+  layers[0] = wpl::Layer{1, nullptr, {0, 0}, {0, 0, 100, 80}, kBlue};
+  compositor_.Compose(layers, {}, backend_);
+  EXPECT_EQ(At(5, 5), kBlue);
+  EXPECT_EQ(At(15, 15), kRed);
+  layers[0].fill = kGrey;
+  backend_.presented.clear();
+  compositor_.Compose(layers, {}, backend_);
+  EXPECT_EQ(At(5, 5), kGrey);
+  ASSERT_EQ(backend_.presented.size(), 1u);
+  // Given a surface at last, that surface shows.
+  layers[0].surface = &desktop_;
+  desktop_.Fill(desktop_.Bounds(), kRed);
+  compositor_.Compose(layers, {}, backend_);
+  EXPECT_EQ(At(5, 5), kRed);
+}
+
 }  // namespace

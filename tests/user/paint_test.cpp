@@ -160,6 +160,29 @@ TEST(Paint, GetDCDrawsOnTheScreenAtOnce) {
   });
 }
 
+// The desktop is its colour until something draws on it; what is drawn
+// then stays, under windows that come and go, and the rest keeps the colour.
+TEST(Paint, DrawingOnTheDesktopStays) {
+  RunScript([](Driver& d) {
+    const COLORREF crDesktop = GetSysColor(COLOR_BACKGROUND);
+    d.Settle();
+    EXPECT_EQ(d.ScreenPixel(300, 300), crDesktop);
+    HDC hdc = GetDC(0);
+    RECT rc{300, 300, 320, 310};
+    FillRect(hdc, &rc, GetStockObject(BLACK_BRUSH));
+    ReleaseDC(0, hdc);
+    EXPECT_EQ(d.ScreenPixel(305, 305), kBlack);
+    HWND hwnd = MakeWindow("Test", "W", kOverlapped, 250, 250, 200, 100);
+    d.Settle();
+    EXPECT_NE(d.ScreenPixel(305, 305), kBlack) << "under the window";
+    DestroyWindow(hwnd);
+    d.Settle();
+    EXPECT_EQ(d.ScreenPixel(305, 305), kBlack) << "uncovered again";
+    EXPECT_EQ(d.ScreenPixel(330, 305), crDesktop);
+    EXPECT_EQ(d.ScreenPixel(10, 10), crDesktop);
+  });
+}
+
 TEST(Paint, ScrollWindowMovesPixelsAndInvalidatesWhatItUncovers) {
   RunScript([](Driver& d) {
     HWND hwnd = MakeWindow("Test", "W", kOverlapped, 0, 0, 200, 100);

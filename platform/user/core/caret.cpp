@@ -47,14 +47,23 @@ void RestartBlink() {
 }  // namespace
 
 void BlinkCaret(uint64_t now) {
-  if (!Showing() || now < State().caret.nextBlink) return;
-  State().caret.fBlinkOn = !State().caret.fBlinkOn;
-  State().caret.nextBlink = now + State().blinkTime;
+  Caret& caret = State().caret;
+  if (!Showing() || now < caret.nextBlink) return;
+  caret.fBlinkOn = !caret.fBlinkOn;
+  // Kept to its own schedule, so that a blink that waited for another
+  // wake-up keeps meeting that wake-up's successors.
+  caret.nextBlink += State().blinkTime;
+  if (caret.nextBlink <= now) caret.nextBlink = now + State().blinkTime;
 }
 
-std::optional<uint64_t> NextCaretBlink() {
+std::optional<uint64_t> NextCaretBlink(std::optional<uint64_t> wake) {
   if (!Showing()) return std::nullopt;
-  return State().caret.nextBlink;
+  const uint64_t due = State().caret.nextBlink;
+  // A fifth of a blink late is not seen, and an idle program's wake-ups
+  // are most of what it costs.
+  if (wake && *wake >= due && *wake - due <= State().blinkTime / 5u)
+    return wake;
+  return due;
 }
 
 std::optional<Overlay> CaretOverlay(HWND hwnd, const RECT& rcClip) {

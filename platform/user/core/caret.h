@@ -12,7 +12,9 @@ namespace wpl::user {
 
 // Turns the blink phase when it is due.
 void BlinkCaret(uint64_t now);
-std::optional<uint64_t> NextCaretBlink();
+// When the loop must wake for the next blink, given the wake-up it makes
+// anyway (a timer's): a blink due a little before that one waits for it.
+std::optional<uint64_t> NextCaretBlink(std::optional<uint64_t> wake);
 // The caret's overlay, when hwnd owns it and it shows: rc and mask set,
 // rcClip the part of the screen it may cover.
 std::optional<Overlay> CaretOverlay(HWND hwnd, const RECT& rcClip);

@@ -30,6 +30,9 @@ namespace {
 
 DisplayBackend* backend = nullptr;
 std::unique_ptr<Compositor> compositor;
+// A screen-sized surface costs as much memory as the screen, and stays
+// this colour on most runs.
+uint32_t desktopPixel = 0;
 std::atomic<bool> fEndRequested{false};
 static_assert(std::atomic<bool>::is_always_lock_free);
 std::function<void()> onSessionEnd;
@@ -113,8 +116,7 @@ void OpenDesktop(DisplayBackend& b) {
   d->rcWindow = RECT{0, 0, b.Width(), b.Height()};
   d->rcNormal = d->rcWindow;
   d->rcClient = d->rcWindow;
-  d->surface = Surface(b.Width(), b.Height(),
-                       PixelFromColor(GetSysColor(COLOR_BACKGROUND)));
+  desktopPixel = PixelFromColor(GetSysColor(COLOR_BACKGROUND));
   d->fNcDirty = false;
   d->fSizeMovePending = false;
   SetDesktopHwnd(d->hwnd);
@@ -161,7 +163,9 @@ void ComposeScreen() {
   std::vector<Layer> layers;
   std::vector<Overlay> overlays;
   const RECT screen = d->rcWindow;
-  layers.push_back(Layer{d->hwnd, &d->surface, POINT{0, 0}, screen});
+  const bool fSolid = d->surface.cx == 0;
+  layers.push_back(Layer{d->hwnd, fSolid ? nullptr : &d->surface, POINT{0, 0},
+                         screen, desktopPixel});
   for (auto it = d->children.rbegin(); it != d->children.rend(); ++it) {
     if (Wnd* w = GetWnd(*it)) AddLayers(*w, screen, layers, overlays);
   }
@@ -170,6 +174,12 @@ void ComposeScreen() {
 }
 
 const Surface& Screen() { return compositor->Screen(); }
+
+Surface& SurfaceToDraw(Wnd& w) {
+  if (w.hwnd == DesktopHwnd() && w.surface.cx == 0)
+    w.surface = Surface(w.Width(), w.Height(), desktopPixel);
+  return w.surface;
+}
 
 int BeepCount() { return State().beeps; }
 

@@ -40,6 +40,11 @@ void ComposeScreen();
 // The composed screen, as last presented.
 const Surface& Screen();
 
+struct Wnd;
+// The surface that a DC on the window draws into.  The desktop is its one
+// colour, without a surface of its own, until something draws on it.
+Surface& SurfaceToDraw(Wnd& w);
+
 // How many times MessageBeep sounded since the desktop was opened.
 int BeepCount();
 

@@ -16,9 +16,8 @@ struct TitleState {
   HWND hwndMain = 0;
   std::string lastTitle;
   uint64_t lastLook = 0;
-  // Whether the line was open when the title was last made: a look that
-  // finds the line gone (it may be found so between two looks) must be
-  // shown.
+  // Whether the line was open at the last look: only then is there a
+  // device to watch between turns.
   bool fSawOpen = false;
 };
 
@@ -42,8 +41,8 @@ HWND MainWindow() {
   return hwndMain;
 }
 
-const char* LineWord() {
-  switch (serial::PortLineState(0)) {
+const char* LineWord(serial::LineState line) {
+  switch (line) {
     case serial::LineState::kNone:
       return "no line";
     case serial::LineState::kLost:
@@ -53,21 +52,24 @@ const char* LineWord() {
   }
 }
 
-}  // namespace
-
-std::string HostTitle() {
+std::string HostTitle(serial::LineState line) {
   const Wnd* w = GetWnd(MainWindow());
   if (!w) return {};
   std::string title = w->text;
-  if (const char* pszWord = LineWord()) title += std::string(" - ") + pszWord;
+  if (const char* pszWord = LineWord(line))
+    title += std::string(" - ") + pszWord;
   return title;
 }
 
+}  // namespace
+
 void UpdateHostTitle() {
   TitleState& state = State();
+  // One look a turn: each asks the device whether it hung up.
+  const serial::LineState line = serial::PortLineState(0);
   state.lastLook = Now();
-  state.fSawOpen = serial::PortLineState(0) == serial::LineState::kOpen;
-  std::string title = HostTitle();
+  state.fSawOpen = line == serial::LineState::kOpen;
+  std::string title = HostTitle(line);
   if (title.empty() || title == state.lastTitle) return;
   state.lastTitle = title;
   Backend().SetTitle(title);
@@ -75,9 +77,7 @@ void UpdateHostTitle() {
 
 std::optional<uint64_t> NextLineLook() {
   const TitleState& state = State();
-  if (serial::PortLineState(0) == serial::LineState::kOpen)
-    return state.lastLook + kLineLookMs;
-  if (state.fSawOpen) return state.lastLook;
+  if (state.fSawOpen) return state.lastLook + kLineLookMs;
   return std::nullopt;
 }
 

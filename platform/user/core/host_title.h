@@ -9,14 +9,14 @@
 
 namespace wpl::user {
 
-// The title for the present state; empty while the program has no main
-// window.  The main window is the first top-level window without an owner
-// that the program made and that still exists.
-std::string HostTitle();
-// Gives the backend the title when it has changed.
+// Gives the backend the title for the present state when it has changed.
+// The title is empty while the program has no main window: the first
+// top-level window without an owner that the program made and that still
+// exists.
 void UpdateHostTitle();
-// While COM1 is open, when the loop should wake to look at the line again
-// (once a second), so that a line nothing reads is still seen to go.
+// While COM1 was open at the last update, when the loop should wake to look
+// at the line again (once a second), so that a line nothing reads is still
+// seen to go.
 std::optional<uint64_t> NextLineLook();
 
 }  // namespace wpl::user

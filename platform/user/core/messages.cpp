@@ -81,9 +81,9 @@ bool NextMessage(MSG* pMsg, const MsgFilter& filter, bool fRemove, bool fWait) {
     ComposeScreen();
     if (!fWait) return false;
     InputEvent ev;
-    const std::optional<uint64_t> deadline = Earliest(
-        Earliest(Earliest(NextTimerDue(), NextCaretBlink()), NextPasteDue()),
-        NextLineLook());
+    const std::optional<uint64_t> due =
+        Earliest(Earliest(NextTimerDue(), NextPasteDue()), NextLineLook());
+    const std::optional<uint64_t> deadline = Earliest(due, NextCaretBlink(due));
     if (Backend().WaitEvent(&ev, deadline)) {
       Accept(ev);
     }

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "gdi/gdi_internal.h"
+#include "user/core/desktop.h"
 #include "user/core/window_pos.h"
 
 namespace wpl::user {
@@ -40,7 +41,7 @@ HDC ClientDC(Wnd& w, RECT rcClip) {
   rcClip = IntersectionOrZero(rcClip, ClientSize(w));
   OffsetRect(&rcClip, w.rcClient.left, w.rcClient.top);
   HDC hdc = gdi::CreateSurfaceDC(
-      &w.surface, POINT{w.rcClient.left, w.rcClient.top}, rcClip);
+      &SurfaceToDraw(w), POINT{w.rcClient.left, w.rcClient.top}, rcClip);
   if (hdc) w.dcs.push_back(hdc);
   return hdc;
 }
@@ -206,8 +207,8 @@ void ScrollWindow(HWND hWnd, int dx, int dy, const RECT* lpRect,
     RECT src = dest;
     OffsetRect(&src, -dx, -dy);
     OffsetRect(&src, w->rcClient.left, w->rcClient.top);
-    w->surface.Blit(dest.left + w->rcClient.left, dest.top + w->rcClient.top,
-                    w->surface, src);
+    wpl::Surface& s = wpl::user::SurfaceToDraw(*w);
+    s.Blit(dest.left + w->rcClient.left, dest.top + w->rcClient.top, s, src);
   }
   // What was waiting to be painted moved with the pixels.
   if (!RectEmpty(w->rcUpdate)) {
