@@ -414,6 +414,7 @@ uint32_t X11Backend::VisualPixel(uint32_t rgb) const {
 void X11Backend::RedrawExposed(const XExposeEvent& expose) {
   Draw(ScreenRectOf(placement_, cxScreen_, cyScreen_, expose.x, expose.y,
                     expose.width, expose.height));
+  if (pScreen_) fShown_ = true;
 }
 
 bool X11Backend::WaitEvent(InputEvent* pEvent,
@@ -422,6 +423,8 @@ bool X11Backend::WaitEvent(InputEvent* pEvent,
     if (input_.Take(pEvent)) return true;
     if (XEventsQueued(display_, QueuedAlready) == 0) {
       XFlush(display_);
+      // The first picture is out: the input method may cost its time now.
+      if (fShown_ && !fInputMethodTried_) OpenInputMethod();
     }
     if (XEventsQueued(display_, QueuedAfterReading) == 0) {
       int timeout = -1;
@@ -499,12 +502,8 @@ void X11Backend::Translate(XEvent& e) {
 }
 
 void X11Backend::TranslateKeyPress(XKeyEvent& key) {
-  if (!fInputMethodTried_) {
-    OpenInputMethod();
-    XEvent e;
-    e.xkey = key;
-    if (XFilterEvent(&e, None)) return;
-  }
+  // A key before the first picture: the keys after it compose.
+  if (!fInputMethodTried_) OpenInputMethod();
   std::string utf8;
   if (inputContext_) {
     char buf[64];

@@ -89,7 +89,9 @@ class X11Backend : public HostWindowBackend {
   const Surface* pScreen_ = nullptr;
   HostInput input_;
   unsigned numLockMask_ = 0;
-  // Opened at the first key: it costs the start-up some 10 ms.
+  // Opened once the first picture is shown (or at an earlier key): it
+  // would cost the start-up some 10 ms.
+  bool fShown_ = false;
   bool fInputMethodTried_ = false;
   XIM inputMethod_ = nullptr;
   XIC inputContext_ = nullptr;

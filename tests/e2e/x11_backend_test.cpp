@@ -1,12 +1,13 @@
 // The display on Xlib against a real X server, with xclip and the test's
 // own reading of the window's properties as the other programs of the
-// desktop: the clipboard both ways, the title and icon, the close button
-// and the wake-up.
+// desktop: the clipboard both ways, the title and icon, dead keys and
+// compose, the close button and the wake-up.
 // Before Xlib, whose None macro would rename a type of its own.
 #include <gtest/gtest.h>
 
 // clang-format off
 #include "screen/x11_backend.h"
+#include "wpl/surface.h"
 // clang-format on
 
 #include <unistd.h>
@@ -142,6 +143,31 @@ TEST_F(X11BackendOnXvfb, TitleAndIconAreTheWindowsProperties) {
           << x << "," << y;
     }
   }
+}
+
+// Through the input method: a dead key and a compose sequence each type one
+// character, in the user's locale's compose table, and nothing on the way.
+TEST_F(X11BackendOnXvfb, DeadKeysAndComposeTypeOneCharacterEach) {
+  // The desktop's first picture, shown as the window maps.
+  const wpl::Surface screen(640, 480, 0x808080);
+  backend_->Present(screen, screen.Bounds());
+  wpl::InputEvent event;
+  while (backend_->WaitEvent(&event, backend_->Now() + 200)) {
+  }
+  // Without a window manager the keyboard goes where the pointer is.
+  std::vector<wpl::InputEvent> events = WhileWaiting([&] {
+    EXPECT_TRUE(x_->Xdotool({"mousemove", "640", "512"}));
+    EXPECT_TRUE(
+        x_->Xdotool({"key", "dead_acute", "e", "Multi_key", "a", "e", "x"}));
+  });
+  while (backend_->WaitEvent(&event, backend_->Now() + 300)) {
+    events.push_back(event);
+  }
+  std::string typed;
+  for (const wpl::InputEvent& e : events) {
+    if (e.type == wpl::InputEvent::Type::KeyDown && e.ch != 0) typed += e.ch;
+  }
+  EXPECT_EQ(typed, "\xE9\xE6x");  // e acute, ae, and a plain key after them
 }
 
 TEST_F(X11BackendOnXvfb, TheCloseButtonAsksToEndAndWakeEndsAWait) {
