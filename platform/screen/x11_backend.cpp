@@ -519,16 +519,16 @@ void X11Backend::TranslateKeyPress(XKeyEvent& key) {
       utf8.assign(buf, static_cast<size_t>(std::max(n, 0)));
     }
   } else {
-    // Without an input method the key's keysym is its character: Latin-1
-    // keysyms are their code points, Unicode ones carry theirs.
+    // Without an input method Xlib gives a Latin-1 byte; a Unicode keysym
+    // carries its code point.
     KeySym sym = NoSymbol;
     char buf[8];
-    XLookupString(&key, buf, sizeof buf, &sym, nullptr);
+    const int n = XLookupString(&key, buf, sizeof buf, &sym, nullptr);
     char32_t cp = 0;
-    if ((sym >= 0x20 && sym <= 0x7E) || (sym >= 0xA0 && sym <= 0xFF)) {
-      cp = static_cast<char32_t>(sym);
-    } else if ((sym & 0xFF000000) == 0x01000000) {
+    if ((sym & 0xFF000000) == 0x01000000) {
       cp = static_cast<char32_t>(sym & 0xFFFFFF);
+    } else if (n == 1) {
+      cp = static_cast<unsigned char>(buf[0]);
     }
     if (BYTE b = Cp1252FromCodePoint(cp))
       utf8 = Utf8FromCp1252({reinterpret_cast<const char*>(&b), 1});
