@@ -44,6 +44,9 @@ std::vector<std::string> ModuleFolders() {
 // The module stays loaded: the display lives until the process ends.
 void* LoadModule(std::string* pError) {
   for (const std::string& folder : ModuleFolders()) {
+    // A relative folder (an empty entry of a search path is one) names
+    // wherever the program was started from: no place to load code from.
+    if (folder.empty() || folder[0] != '/') continue;
     const std::string path = folder + "/" WPL_SDL_MODULE_NAME;
     if (access(path.c_str(), R_OK) != 0) continue;
     if (void* module = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL)) {

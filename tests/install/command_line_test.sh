@@ -59,6 +59,16 @@ check "headless with a probe that cannot open" 1 "" "$scratch/none/probe.sock" -
   "${clean[@]}" WPL_DISPLAY=headless "WPL_PROBE=$scratch/none/probe.sock" "$zov1"
 check "no display" 1 "" "display" -- \
   "${clean[@]}" "$zov1"
+# SDL's display module is code: a copy planted where the program was
+# started is never loaded, even when a search path names that folder.
+mkdir "$scratch/planted"
+echo "not a module" >"$scratch/planted/wpl_sdl_display.so"
+for search in . ":$scratch/none"; do
+  check "no module from the start folder (LD_LIBRARY_PATH=$search)" 1 "" \
+    "no display: neither DISPLAY" -- env -i -C "$scratch/planted" \
+    "PATH=$PATH" "HOME=$scratch" "LD_LIBRARY_PATH=$search" WPL_DISPLAY=sdl \
+    "$zov1"
+done
 
 check "demohost --help" 0 "^Usage: demohost \[--link PATH\] \[--pace\] \[--record FILE\]" "" -- \
   "${clean[@]}" "$demohost" --help
