@@ -148,6 +148,7 @@ TEST_F(X11BackendOnXvfb, TitleAndIconAreTheWindowsProperties) {
 // Through the input method: a dead key and a compose sequence each type one
 // character, in the user's locale's compose table, and nothing on the way.
 TEST_F(X11BackendOnXvfb, DeadKeysAndComposeTypeOneCharacterEach) {
+  ASSERT_TRUE(x_->BindKeys({"dead_acute", "Multi_key"}));
   // The desktop's first picture, shown as the window maps.
   const wpl::Surface screen(640, 480, 0x808080);
   backend_->Present(screen, screen.Bounds());

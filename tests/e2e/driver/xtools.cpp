@@ -81,16 +81,14 @@ std::vector<KeySym> KeysymsBeyondAscii(const std::string& text) {
   return keysyms;
 }
 
-}  // namespace
-
-// xdotool types a character the keyboard map lacks by binding it to a
-// spare key for that one keystroke, and a program that reads the key after
-// the binding is undone sees nothing.  Bound here for good before typing,
-// the program learns the binding ahead of the key, in the order X sends them.
-bool XTools::BindKeysyms(const std::string& text) {
-  std::vector<KeySym> wanted = KeysymsBeyondAscii(text);
+// xdotool types a keysym the keyboard map lacks by binding it to a spare
+// key for that one keystroke, and a program that reads the key after the
+// binding is undone sees nothing.  Bound here for good before typing, the
+// program learns the binding ahead of the key, in the order X sends them.
+bool BindForGood(const std::string& display,
+                 const std::vector<KeySym>& wanted) {
   if (wanted.empty()) return true;
-  Display* dpy = XOpenDisplay(display_.c_str());
+  Display* dpy = XOpenDisplay(display.c_str());
   if (!dpy) return false;
   int minCode = 0, maxCode = 0, perCode = 0;
   XDisplayKeycodes(dpy, &minCode, &maxCode);
@@ -122,6 +120,18 @@ bool XTools::BindKeysyms(const std::string& text) {
   return fBound;
 }
 
+}  // namespace
+
+bool XTools::BindKeys(const std::vector<std::string>& names) {
+  std::vector<KeySym> wanted;
+  for (const std::string& name : names) {
+    const KeySym keysym = XStringToKeysym(name.c_str());
+    if (keysym == NoSymbol) return false;
+    wanted.push_back(keysym);
+  }
+  return BindForGood(display_, wanted);
+}
+
 bool XTools::RunTool(const std::vector<std::string>& argv) {
   std::string error;
   std::unique_ptr<Process> tool =
@@ -151,7 +161,8 @@ bool XTools::Click(int x, int y) {
 }
 
 bool XTools::Type(const std::string& text) {
-  return BindKeysyms(text) && Xdotool({"type", "--delay", "30", "--", text});
+  return BindForGood(display_, KeysymsBeyondAscii(text)) &&
+         Xdotool({"type", "--delay", "30", "--", text});
 }
 
 bool XTools::Key(const std::string& keys) { return Xdotool({"key", keys}); }

@@ -29,6 +29,10 @@ class XTools {
   bool Type(const std::string& text);
   // Keys in xdotool's names ("Return", "alt+F4").
   bool Key(const std::string& keys);
+  // Binds each named keysym ("dead_acute") that the keyboard map lacks to a
+  // spare key for good, so that a key press of it reaches the program as
+  // that keysym; false when one is unknown or no spare key is left.
+  bool BindKeys(const std::vector<std::string>& names);
   // Another program that has copied the text to the X selection
   // ("clipboard" or "primary") and offers it until the process returned
   // ends; nullptr when it could not start.
@@ -53,9 +57,6 @@ class XTools {
 
  private:
   bool RunTool(const std::vector<std::string>& argv);
-  // Binds each character of `text` beyond ASCII that the keyboard map
-  // lacks to a spare key; false when there is no spare key left.
-  bool BindKeysyms(const std::string& text);
 
   const std::string display_;
 };
