@@ -14,6 +14,11 @@ bool SamePlace(const Layer& a, const Layer& b) {
          (a.surface || a.fill == b.fill);
 }
 
+bool Inside(const RECT& inner, const RECT& outer) {
+  return outer.left <= inner.left && outer.top <= inner.top &&
+         outer.right >= inner.right && outer.bottom >= inner.bottom;
+}
+
 // Whether the layer draws every pixel of rc.
 bool Covers(const Layer& layer, const RECT& rc) {
   RECT drawn = layer.rcClip;
@@ -22,8 +27,7 @@ bool Covers(const Layer& layer, const RECT& rc) {
     OffsetRect(&all, layer.origin.x, layer.origin.y);
     drawn = Intersection(drawn, all);
   }
-  return drawn.left <= rc.left && drawn.top <= rc.top &&
-         drawn.right >= rc.right && drawn.bottom >= rc.bottom;
+  return Inside(rc, drawn);
 }
 
 void Invert(Surface& screen, const RECT& rc, const Overlay& ov) {
@@ -53,8 +57,7 @@ void Compositor::Damage(const RECT& rcScreen) {
   const RECT rc = Intersection(rcScreen, screen_.Bounds());
   if (RectEmpty(rc)) return;
   for (const RECT& have : damage_) {
-    RECT inside;
-    if (IntersectRect(&inside, &have, &rc) && EqualRect(&inside, &rc)) return;
+    if (Inside(rc, have)) return;
   }
   damage_.push_back(rc);
   if (damage_.size() > kMaxDamageRects) {
