@@ -133,6 +133,8 @@ bool X11Backend::Start(int scale, const char* title, std::string* pError) {
     return false;
   }
   clipboard_ = std::make_unique<X11Clipboard>(display_, window_);
+  XAddConnectionWatch(display_, WatchConnection,
+                      reinterpret_cast<XPointer>(this));
   Relayout(size.cx, size.cy);
   XMapWindow(display_, window_);
   XFlush(display_);
@@ -417,22 +419,38 @@ void X11Backend::RedrawExposed(const XExposeEvent& expose) {
   if (pScreen_) fShown_ = true;
 }
 
+bool X11Backend::Quiet() const {
+  return internalConnections_ == 0 && XNextRequest(display_) == quietRequest_;
+}
+
+void X11Backend::WatchConnection(Display*, XPointer self, int, Bool opening,
+                                 XPointer*) {
+  reinterpret_cast<X11Backend*>(self)->internalConnections_ += opening ? 1 : -1;
+}
+
 bool X11Backend::WaitEvent(InputEvent* pEvent,
                            std::optional<uint64_t> deadline) {
   for (;;) {
     if (input_.Take(pEvent)) return true;
-    if (XEventsQueued(display_, QueuedAlready) == 0) {
-      XFlush(display_);
+    // Xlib reads only for a request or when asked to (a flush asks too).
+    // With no request since a read found nothing, whatever came waits in
+    // the socket, and the poll below sees it: an idle tick reads nothing.
+    bool fRead = false;  // whether this look read the connection
+    if (XEventsQueued(display_, QueuedAlready) == 0 && !Quiet()) {
       // The first picture is out: the input method may cost its time now.
       if (fShown_ && !fInputMethodTried_) OpenInputMethod();
+      XFlush(display_);
+      fRead = true;
+      if (XEventsQueued(display_, QueuedAlready) == 0)
+        quietRequest_ = XNextRequest(display_);
     }
-    if (XEventsQueued(display_, QueuedAfterReading) == 0) {
+    if (XEventsQueued(display_, QueuedAlready) == 0) {
       int timeout = -1;
       if (deadline) {
         const uint64_t now = Now();
-        if (now >= *deadline) return false;
-        timeout =
-            static_cast<int>(std::min<uint64_t>(*deadline - now, INT_MAX));
+        if (now >= *deadline && fRead) return false;
+        timeout = static_cast<int>(
+            std::min<uint64_t>(*deadline - std::min(now, *deadline), INT_MAX));
       }
       pollfd fds[2] = {{ConnectionNumber(display_), POLLIN, 0},
                        {wake_.ReadEnd(), POLLIN, 0}};

@@ -55,6 +55,9 @@ class X11Backend : public HostWindowBackend {
   void DrawConverted(const RECT& rcPicture);
   uint32_t VisualPixel(uint32_t rgb) const;
   void RedrawExposed(const XExposeEvent& expose);
+  bool Quiet() const;
+  static void WatchConnection(Display*, XPointer self, int fd, Bool opening,
+                              XPointer* data);
   void Translate(XEvent& e);
   void TranslateKeyPress(XKeyEvent& key);
   void TranslateKeyRelease(XKeyEvent& key);
@@ -95,6 +98,11 @@ class X11Backend : public HostWindowBackend {
   bool fInputMethodTried_ = false;
   XIM inputMethod_ = nullptr;
   XIC inputContext_ = nullptr;
+  // The request number at the last read that found no event: while it is
+  // the next one, no event can wait anywhere but in the socket.
+  unsigned long quietRequest_ = 0;
+  // Xlib's other connections (an input method's): read at every look.
+  int internalConnections_ = 0;
   // The wait polls it beside the X connection.
   WakePipe wake_;
   std::unique_ptr<X11Clipboard> clipboard_;

@@ -1,7 +1,8 @@
 // The display on Xlib against a real X server, with xclip and the test's
 // own reading of the window's properties as the other programs of the
 // desktop: the clipboard both ways, the title and icon, dead keys and
-// compose, the close button and the wake-up.
+// compose, input found by every kind of look, the close button and the
+// wake-up.
 // Before Xlib, whose None macro would rename a type of its own.
 #include <gtest/gtest.h>
 
@@ -169,6 +170,49 @@ TEST_F(X11BackendOnXvfb, DeadKeysAndComposeTypeOneCharacterEach) {
     if (e.type == wpl::InputEvent::Type::KeyDown && e.ch != 0) typed += e.ch;
   }
   EXPECT_EQ(typed, "\xE9\xE6x");  // e acute, ae, and a plain key after them
+}
+
+// An idle wait does not read the connection: what another client sends must
+// still be found by a look that may not wait, by a wait, and after a request
+// whose answer brought it along.
+TEST_F(X11BackendOnXvfb, KeysAreFoundByLooksByWaitsAndAfterRoundTrips) {
+  const wpl::Surface screen(640, 480, 0x808080);
+  backend_->Present(screen, screen.Bounds());
+  ASSERT_TRUE(x_->Xdotool({"mousemove", "640", "512"}));
+  wpl::InputEvent event;
+  while (backend_->WaitEvent(&event, backend_->Now() + 300)) {
+  }
+  // Whether `ch` came before the deadline, looking with `look`.
+  auto found = [&](char ch, auto look) {
+    const uint64_t deadline = backend_->Now() + kMs;
+    while (backend_->Now() < deadline) {
+      if (look(deadline) && event.type == wpl::InputEvent::Type::KeyDown &&
+          event.ch == ch)
+        return true;
+    }
+    return false;
+  };
+  auto lookOnly = [&](uint64_t) {
+    return backend_->WaitEvent(&event, uint64_t{0});
+  };
+  auto wait = [&](uint64_t deadline) {
+    return backend_->WaitEvent(&event, deadline);
+  };
+
+  ASSERT_TRUE(x_->Xdotool({"key", "a"}));
+  EXPECT_TRUE(found('a', lookOnly));
+
+  std::thread typist([&] {
+    usleep(100'000);
+    EXPECT_TRUE(x_->Xdotool({"key", "b"}));
+  });
+  EXPECT_TRUE(found('b', wait));
+  typist.join();
+
+  ASSERT_TRUE(x_->Xdotool({"key", "c"}));
+  usleep(100'000);  // in the socket by now, unread
+  backend_->Clipboard().Text(wpl::HostSelection::Clipboard);
+  EXPECT_TRUE(found('c', wait));
 }
 
 TEST_F(X11BackendOnXvfb, TheCloseButtonAsksToEndAndWakeEndsAWait) {
