@@ -26,6 +26,7 @@ struct InputEvent {
     KeyUp,
     Wheel,         // the wheel turned with the pointer at x, y
     CloseRequest,  // the host window was closed: end the session
+    Exposed,       // the host lost the pixels of rcExposed: draw them again
   };
   Type type = Type::MouseMove;
   int x = 0;  // mouse events: screen coordinates
@@ -35,6 +36,7 @@ struct InputEvent {
   BYTE ch = 0;     // key down: the character it types, 0 for none
   bool repeat = false;
   int wheel = 0;  // wheel events: notches, positive away from the user
+  RECT rcExposed{0, 0, 0, 0};  // screen coordinates
 };
 
 class DisplayBackend {

@@ -173,6 +173,10 @@ void ComposeScreen() {
   compositor->Compose(layers, overlays, *backend);
 }
 
+void RedrawScreen(const RECT& rcScreen) {
+  if (compositor) compositor->Damage(rcScreen);
+}
+
 const Surface& Screen() { return compositor->Screen(); }
 
 Surface& SurfaceToDraw(Wnd& w) {

@@ -37,6 +37,9 @@ void SetSessionEndHandler(std::function<void()> handler);
 // Brings the screen up to date (non-client areas, composition, the caret)
 // and presents what changed.  Waiting for input does this by itself.
 void ComposeScreen();
+// Draws part of the screen again at the next composition: the display lost
+// those pixels.
+void RedrawScreen(const RECT& rcScreen);
 // The composed screen, as last presented.
 const Surface& Screen();
 
