@@ -46,8 +46,9 @@ class DisplayBackend {
   virtual int Height() const = 0;
   // Milliseconds on the backend's clock (virtual in the headless backend).
   virtual uint64_t Now() = 0;
-  // Shows the changed rectangle of the composed screen.
-  virtual void Present(const Surface& screen, const RECT& rcChanged) = 0;
+  // Shows new pixels for rcScreen, which `pixels` holds from its (0, 0) on
+  // (it may be larger).  The backend keeps no reference to them.
+  virtual void Present(const Surface& pixels, const RECT& rcScreen) = 0;
   // Waits for the next input event until the deadline (on Now()'s clock;
   // none means no deadline).  Returns false when the deadline passed or
   // Wake() was called without an event.

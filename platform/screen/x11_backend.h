@@ -34,7 +34,7 @@ class X11Backend : public HostWindowBackend {
 
   int Width() const override { return cxScreen_; }
   int Height() const override { return cyScreen_; }
-  void Present(const Surface& screen, const RECT& rcChanged) override;
+  void Present(const Surface& pixels, const RECT& rcScreen) override;
   bool WaitEvent(InputEvent* pEvent, std::optional<uint64_t> deadline) override;
   void Wake() override;
   void SetTitle(const std::string& title) override;
@@ -51,8 +51,9 @@ class X11Backend : public HostWindowBackend {
   void FindNumLock();
   void OpenInputMethod();
   void Relayout(int cxWindow, int cyWindow);
-  void Draw(const RECT& rcScreen);
-  void DrawConverted(const RECT& rcPicture);
+  bool Scaled() const;
+  void DrawConverted(const Surface& source, POINT sourceAt,
+                     const RECT& rcPicture);
   uint32_t VisualPixel(uint32_t rgb) const;
   void RedrawExposed(const XExposeEvent& expose);
   bool Quiet() const;
@@ -89,7 +90,10 @@ class X11Backend : public HostWindowBackend {
   int cyWindow_ = 0;
   ScreenPlacement placement_;
   PictureScaler scaler_;
-  const Surface* pScreen_ = nullptr;
+  // The screen, kept only while the picture is scaled: a scaled pixel needs
+  // its neighbours, which another band holds.  At 1:1 the server has the
+  // one picture, and what it loses the desktop draws again.
+  Surface screen_;
   HostInput input_;
   unsigned numLockMask_ = 0;
   // Opened once the first picture is shown (or at an earlier key): it
