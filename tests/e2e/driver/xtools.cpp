@@ -2,6 +2,7 @@
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -274,6 +275,57 @@ bool XTools::RequestClose(pid_t pid) {
   }
   XCloseDisplay(dpy);
   return sent;
+}
+
+bool XTools::CoverAndUncover(pid_t pid) {
+  Display* dpy = XOpenDisplay(display_.c_str());
+  if (!dpy) return false;
+  const std::vector<Window> windows = WindowsOf(dpy, pid);
+  XWindowAttributes attrs;
+  int x = 0, y = 0;
+  Window child = None;
+  const bool found =
+      !windows.empty() && XGetWindowAttributes(dpy, windows[0], &attrs) &&
+      XTranslateCoordinates(dpy, windows[0], DefaultRootWindow(dpy), 0, 0, &x,
+                            &y, &child);
+  if (found) {
+    XSetWindowAttributes cover{};
+    cover.override_redirect = True;
+    cover.background_pixel = WhitePixel(dpy, DefaultScreen(dpy));
+    const Window w =
+        XCreateWindow(dpy, DefaultRootWindow(dpy), x, y, attrs.width,
+                      attrs.height, 0, CopyFromParent, InputOutput,
+                      CopyFromParent, CWOverrideRedirect | CWBackPixel, &cover);
+    XMapRaised(dpy, w);
+    XSync(dpy, False);
+    XDestroyWindow(dpy, w);
+    XSync(dpy, False);
+  }
+  XCloseDisplay(dpy);
+  return found;
+}
+
+bool XTools::WindowPixels(pid_t pid, wpl::Surface* pOut) {
+  Display* dpy = XOpenDisplay(display_.c_str());
+  if (!dpy) return false;
+  const std::vector<Window> windows = WindowsOf(dpy, pid);
+  XWindowAttributes attrs;
+  XImage* image = nullptr;
+  if (!windows.empty() && XGetWindowAttributes(dpy, windows[0], &attrs)) {
+    image = XGetImage(dpy, windows[0], 0, 0, attrs.width, attrs.height,
+                      AllPlanes, ZPixmap);
+  }
+  if (image) {
+    *pOut = wpl::Surface(image->width, image->height, 0);
+    for (int y = 0; y < image->height; ++y) {
+      for (int x = 0; x < image->width; ++x)
+        pOut->Row(y)[x] =
+            static_cast<uint32_t>(XGetPixel(image, x, y)) & 0xFFFFFF;
+    }
+    XDestroyImage(image);
+  }
+  XCloseDisplay(dpy);
+  return image != nullptr;
 }
 
 std::string XTools::WindowTitle(pid_t pid) {
