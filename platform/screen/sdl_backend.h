@@ -17,6 +17,7 @@
 #include "screen/picture_scaler.h"
 #include "screen/sdl_clipboard.h"
 #include "screen/wake_pipe.h"
+#include "wpl/surface.h"
 
 struct _XDisplay;
 

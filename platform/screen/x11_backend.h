@@ -16,6 +16,7 @@
 #include "screen/host_input.h"
 #include "screen/picture_scaler.h"
 #include "screen/wake_pipe.h"
+#include "wpl/surface.h"
 #include "screen/x11_clipboard.h"
 
 namespace wpl {
