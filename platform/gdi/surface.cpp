@@ -35,14 +35,14 @@ void Surface::Fill(const RECT& rc, uint32_t pixel) {
   AddDamage(r);
 }
 
-void Surface::Blit(int x, int y, const Surface& src, const RECT& rcSrc) {
+RECT Surface::Blit(int x, int y, const Surface& src, const RECT& rcSrc) {
   RECT s = Intersection(rcSrc, src.Bounds());
   // Shift the destination by what clipping the source cut off.
   x += s.left - rcSrc.left;
   y += s.top - rcSrc.top;
   const RECT d = Intersection(
       RECT{x, y, x + (s.right - s.left), y + (s.bottom - s.top)}, Bounds());
-  if (RectEmpty(d) || RectEmpty(s)) return;
+  if (RectEmpty(d) || RectEmpty(s)) return RECT{0, 0, 0, 0};
   const int sx = s.left + (d.left - x);
   const int sy = s.top + (d.top - y);
   const int w = d.right - d.left;
@@ -55,6 +55,7 @@ void Surface::Blit(int x, int y, const Surface& src, const RECT& rcSrc) {
                  sizeof(uint32_t) * w);
   }
   AddDamage(d);
+  return d;
 }
 
 RECT Surface::TakeDamage() {

@@ -59,6 +59,13 @@ RECT ScreenRectOf(const ScreenPlacement& p, int cxScreen, int cyScreen, int x,
               ceilTo(y + cy, p.y, p.cy, cyScreen)};
 }
 
+// The keysym a press gives with its modifiers (a dead key may be shifted).
+KeySym PressedKeysym(XKeyEvent& key) {
+  KeySym sym = NoSymbol;
+  XLookupString(&key, nullptr, 0, &sym, nullptr);
+  return sym;
+}
+
 }  // namespace
 
 std::unique_ptr<X11Backend> X11Backend::Open(int cx, int cy, int scale,
@@ -132,6 +139,7 @@ bool X11Backend::Start(int scale, const char* title, std::string* pError) {
     *pError = "cannot set up the display's wake-up";
     return false;
   }
+  fImServer_ = NamesInputMethodServer(std::getenv("XMODIFIERS"));
   clipboard_ = std::make_unique<X11Clipboard>(display_, window_);
   XAddConnectionWatch(display_, WatchConnection,
                       reinterpret_cast<XPointer>(this));
@@ -452,8 +460,9 @@ bool X11Backend::WaitEvent(InputEvent* pEvent,
     // the socket, and the poll below sees it: an idle tick reads nothing.
     bool fRead = false;  // whether this look read the connection
     if (XEventsQueued(display_, QueuedAlready) == 0 && !Quiet()) {
-      // The first picture is out: the input method may cost its time now.
-      if (fShown_ && !fInputMethodTried_) OpenInputMethod();
+      // The first picture is out: an input method server may cost its
+      // time now.
+      if (fShown_ && !fInputMethodTried_ && fImServer_) OpenInputMethod();
       XFlush(display_);
       fRead = true;
       if (XEventsQueued(display_, QueuedAlready) == 0)
@@ -535,8 +544,15 @@ void X11Backend::Translate(XEvent& e) {
 }
 
 void X11Backend::TranslateKeyPress(XKeyEvent& key) {
-  // A key before the first picture: the keys after it compose.
-  if (!fInputMethodTried_) OpenInputMethod();
+  if (!fInputMethodTried_ &&
+      (fImServer_ || StartsCompose(PressedKeysym(key)))) {
+    // Xlib's own method holds its compose table, half a megabyte, from
+    // when it opens: it waits for the first key that starts a sequence,
+    // which is also the method's first.
+    OpenInputMethod();
+    if (inputContext_ && XFilterEvent(reinterpret_cast<XEvent*>(&key), None))
+      return;
+  }
   std::string utf8;
   if (inputContext_) {
     char buf[64];

@@ -97,10 +97,12 @@ class X11Backend : public HostWindowBackend {
   Surface screen_;
   HostInput input_;
   unsigned numLockMask_ = 0;
-  // Opened once the first picture is shown (or at an earlier key): it
-  // would cost the start-up some 10 ms.
+  // An input method server is opened once the first picture is shown (or
+  // at an earlier key): it would cost the start-up some 10 ms.
   bool fShown_ = false;
   bool fInputMethodTried_ = false;
+  // XMODIFIERS names an input method server (see NamesInputMethodServer).
+  bool fImServer_ = false;
   XIM inputMethod_ = nullptr;
   XIC inputContext_ = nullptr;
   // The request number at the last read that found no event: while it is

@@ -123,4 +123,19 @@ std::string TypedText(std::string_view utf8) {
   return text;
 }
 
+bool NamesInputMethodServer(const char* modifiers) {
+  if (!modifiers) return false;
+  const std::string_view all(modifiers);
+  const size_t at = all.find("@im=");
+  if (at == std::string_view::npos) return false;
+  std::string_view name = all.substr(at + 4);
+  name = name.substr(0, name.find('@'));
+  return !name.empty() && name != "none" && name != "NONE";
+}
+
+bool StartsCompose(KeySym sym) {
+  return sym == XK_Multi_key ||
+         (sym >= XK_dead_grave && sym <= XK_dead_longsolidusoverlay);
+}
+
 }  // namespace wpl

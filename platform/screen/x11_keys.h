@@ -22,6 +22,14 @@ WORD VirtualKeyFromKeysym(KeySym sym, bool numLock);
 InputEvent X11KeyDownEvent(KeySym sym, unsigned state, bool numLock,
                            bool repeat, BYTE typed);
 
+// Whether XMODIFIERS names an input method server (`@im=name`, not none):
+// one takes every key, so it is opened before any.  Xlib's own method only
+// composes and is opened at the first key that starts a sequence.
+bool NamesInputMethodServer(const char* modifiers);
+
+// Whether a keysym starts a compose sequence: a dead key or Compose.
+bool StartsCompose(KeySym sym);
+
 // The text a key press or an input method typed (UTF-8) in Windows-1252,
 // without the control codes that X gives Enter, Tab, Ctrl+letter and the
 // like: those come from the key itself.

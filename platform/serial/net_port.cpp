@@ -113,7 +113,7 @@ void NetPort::AwaitOption(std::chrono::steady_clock::time_point deadline) {
 LineState NetPort::Line() {
   if (!fAsked_) return LineState::kUnused;
   if (!fOpen_) return LineState::kNone;
-  if (fd_ >= 0) {
+  if (fd_ >= 0 && !readTurn_.MetLately()) {
     // A hang-up no read has met yet is met by reading ahead.
     pollfd pfd{fd_, POLLIN | POLLRDHUP, 0};
     if (poll(&pfd, 1, 0) == 1 &&
@@ -323,6 +323,7 @@ void NetPort::Receive() {
   if (cb == 0) return;
   for (;;) {
     ssize_t r = recv(fd_, buffer, cb, MSG_DONTWAIT);
+    if (r > 0 || (r < 0 && errno == EAGAIN)) readTurn_.Met();
     if (r > 0) {
       std::span<const unsigned char> in(buffer, size_t(r));
       if (telnet_) {

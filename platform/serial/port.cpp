@@ -108,7 +108,7 @@ bool IsGone(int err) { return err == EIO || err == ENXIO || err == ENODEV; }
 LineState Port::Line() {
   if (!fAsked_) return LineState::kUnused;
   if (!fOpen_) return LineState::kNone;
-  if (fd_ >= 0) NoticeHangUp();
+  if (fd_ >= 0 && !readTurn_.MetLately()) NoticeHangUp();
   return fd_ >= 0 ? LineState::kOpen : LineState::kLost;
 }
 
@@ -364,6 +364,7 @@ void Port::ReadAhead() {
 size_t Port::ReadDevice(const iovec* iov, int cIov) {
   for (;;) {
     ssize_t r = readv(fd_, iov, cIov);
+    if (r > 0 || (r < 0 && errno == EAGAIN)) readTurn_.Met();
     if (r > 0) return size_t(r);
     if (r < 0 && errno == EINTR) continue;
     // A terminal in this mode reads 0 only once it has hung up.

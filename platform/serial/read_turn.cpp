@@ -18,4 +18,13 @@ bool ReadTurn::May(size_t queued, size_t n) {
   return true;
 }
 
+void ReadTurn::Met() {
+  if (LoopTurns pfnTurns = CurrentLoopTurns()) metTurn_ = pfnTurns();
+}
+
+bool ReadTurn::MetLately() const {
+  LoopTurns pfnTurns = CurrentLoopTurns();
+  return pfnTurns && metTurn_ && pfnTurns() - *metTurn_ <= 1;
+}
+
 }  // namespace wpl::serial

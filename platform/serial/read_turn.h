@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 
 namespace wpl::serial {
 
@@ -24,11 +25,21 @@ class ReadTurn {
   // serve it.
   bool May(size_t queued, size_t n);
   // A fresh line: its first read is never held back.
-  void Reset() { reads_ = 0; }
+  void Reset() {
+    reads_ = 0;
+    metTurn_.reset();
+  }
+  // A read reached the device and found it there.
+  void Met();
+  // Whether a read did so this turn or the last.  A hang-up since then is
+  // told to the next read, so looking for one costs a system call a turn
+  // for nothing.
+  bool MetLately() const;
 
  private:
   uint64_t lastTurn_ = 0;
   int reads_ = 0;  // made in turn lastTurn_
+  std::optional<uint64_t> metTurn_;
 };
 
 }  // namespace wpl::serial

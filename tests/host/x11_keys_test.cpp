@@ -156,4 +156,28 @@ TEST(X11TypedText, KeepsPrintableWindows1252AndDropsControls) {
   }
 }
 
+TEST(X11InputMethod, AServerIsNamedOnlyByANameOtherThanNone) {
+  const struct {
+    const char* modifiers;
+    bool server;
+  } cases[] = {{nullptr, false},        {"", false},
+               {"@im=none", false},     {"@im=NONE", false},
+               {"@im=", false},         {"@im=ibus", true},
+               {"@im=fcitx@x=y", true}, {"@x=y@im=kinput2", true},
+               {"@x=im", false}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(wpl::NamesInputMethodServer(c.modifiers), c.server)
+        << (c.modifiers ? c.modifiers : "(unset)");
+  }
+}
+
+TEST(X11InputMethod, DeadKeysAndComposeStartASequence) {
+  const KeySym starts[] = {XK_dead_grave, XK_dead_acute, XK_dead_greek,
+                           XK_dead_longsolidusoverlay, XK_Multi_key};
+  const KeySym others[] = {XK_a, XK_Shift_L, XK_ISO_Level3_Shift, XK_Return,
+                           NoSymbol};
+  for (KeySym sym : starts) EXPECT_TRUE(wpl::StartsCompose(sym)) << sym;
+  for (KeySym sym : others) EXPECT_FALSE(wpl::StartsCompose(sym)) << sym;
+}
+
 }  // namespace

@@ -233,6 +233,36 @@ TEST_F(SerialPort, HangUpNobodyReadIsSeenAndTheQueueIsKept) {
   EXPECT_EQ(ReadComm(0, &c, 1), 0);
 }
 
+// Under a message loop a read that met the device stands for the look for a
+// hang-up, for that turn and the next.  Whether the terminal goes on reading
+// or stops, the hang-up shows within a few turns.
+TEST_F(SerialPort, HangUpShowsWithinTurnsWhetherReadsGoOnOrStop) {
+  static uint64_t turn = 0;
+  wpl::serial::SetLoopTurns([] { return turn; });
+  for (const bool fReading : {true, false}) {
+    PtyHost host;
+    setenv("WPL_COM1", host.SlavePath().c_str(), 1);
+    ASSERT_EQ(OpenComm("COM1", 1024, 1024), 0);
+    char c = 0;
+    ++turn;
+    EXPECT_EQ(ReadComm(0, &c, 1), 0);
+    EXPECT_EQ(wpl::serial::PortLineState(0), wpl::serial::LineState::kOpen);
+    host.CloseMaster();
+    testing::internal::CaptureStderr();
+    wpl::serial::LineState state = wpl::serial::LineState::kOpen;
+    for (int i = 0; i < 3 && state == wpl::serial::LineState::kOpen; ++i) {
+      ++turn;
+      if (fReading) ReadComm(0, &c, 1);
+      state = wpl::serial::PortLineState(0);
+    }
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(state, wpl::serial::LineState::kLost)
+        << (fReading ? "reading" : "not reading");
+    CloseComm(0);
+  }
+  wpl::serial::SetLoopTurns(nullptr);
+}
+
 TEST_F(SerialPort, SecondOpenerIsRefusedUntilClosed) {
   ASSERT_EQ(OpenComm("COM1", 1024, 1024), 0);
   testing::internal::CaptureStderr();

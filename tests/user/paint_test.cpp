@@ -183,6 +183,42 @@ TEST(Paint, DrawingOnTheDesktopStays) {
   });
 }
 
+// A menu moves the client area down: its pixels go with it, whether the
+// window keeps its size (the surface is reshaped in place) or takes a new
+// one, and the client below them stays the window colour until painted.
+TEST(Paint, ClientPixelsFollowTheClientAreaWhenTheFrameChanges) {
+  struct Case {
+    const char* name;
+    int cx, cy;
+  };
+  for (const Case& c :
+       {Case{"same size", 200, 100}, Case{"new size", 240, 140}}) {
+    RunScript([&](Driver& d) {
+      HWND hwnd = MakeWindow("Test", "W", kOverlapped, 0, 0, 200, 100);
+      d.Settle();
+      HDC hdc = GetDC(hwnd);
+      RECT rc{0, 0, 10, 10};
+      FillRect(hdc, &rc, GetStockObject(BLACK_BRUSH));
+      ReleaseDC(hwnd, hdc);
+      POINT before{0, 0};
+      ClientToScreen(hwnd, &before);
+      HMENU hMenu = CreateMenu();
+      AppendMenu(hMenu, MF_STRING, 1, "File");
+      SetMenu(hwnd, hMenu);
+      MoveWindow(hwnd, 0, 0, c.cx, c.cy, TRUE);
+      POINT after{0, 0};
+      ClientToScreen(hwnd, &after);
+      ASSERT_GT(after.y, before.y) << c.name;
+      hdc = GetDC(hwnd);
+      for (POINT pt : {POINT{0, 0}, POINT{9, 9}})
+        EXPECT_EQ(GetPixel(hdc, pt.x, pt.y), kBlack) << c.name;
+      for (POINT pt : {POINT{10, 9}, POINT{9, 10}, POINT{5, 30}})
+        EXPECT_EQ(GetPixel(hdc, pt.x, pt.y), kWhite) << c.name;
+      ReleaseDC(hwnd, hdc);
+    });
+  }
+}
+
 TEST(Paint, ScrollWindowMovesPixelsAndInvalidatesWhatItUncovers) {
   RunScript([](Driver& d) {
     HWND hwnd = MakeWindow("Test", "W", kOverlapped, 0, 0, 200, 100);

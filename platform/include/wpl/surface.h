@@ -45,9 +45,10 @@ struct Surface {
 
   // Fills rc (clipped to the surface) with one pixel value.
   void Fill(const RECT& rc, uint32_t pixel);
-  // Copies rcSrc of src to (x, y), clipped to both surfaces.  src may be
-  // this surface; overlapping copies come out right.
-  void Blit(int x, int y, const Surface& src, const RECT& rcSrc);
+  // Copies rcSrc of src to (x, y), clipped to both surfaces, and returns
+  // the part of this surface written.  src may be this surface;
+  // overlapping copies come out right.
+  RECT Blit(int x, int y, const Surface& src, const RECT& rcSrc);
 
   // Adds rc, clipped to the surface, to the damage.  Inline: every drawing
   // call ends here.

@@ -84,6 +84,30 @@ HWND FindAt(const Wnd& parent, POINT pt, const std::vector<HWND>& skip) {
   return 0;
 }
 
+// The window's surface at its new size: the client pixels stay with the
+// client area, the rest is the window colour.  At the same size it is done
+// in place, so that the window never holds two surfaces at once.
+void Reshape(Surface& surface, int cx, int cy, const RECT& oldClient,
+             const RECT& client) {
+  const uint32_t fill = PixelFromColor(GetSysColor(COLOR_WINDOW));
+  if (surface.cx != cx || surface.cy != cy) {
+    Surface next(cx, cy, fill);
+    next.Blit(client.left, client.top, surface, oldClient);
+    surface = std::move(next);
+  } else {
+    const RECT kept = surface.Blit(client.left, client.top, surface, oldClient);
+    if (RectEmpty(kept)) {
+      surface.Fill(surface.Bounds(), fill);
+    } else {
+      surface.Fill(RECT{0, 0, cx, kept.top}, fill);
+      surface.Fill(RECT{0, kept.bottom, cx, cy}, fill);
+      surface.Fill(RECT{0, kept.top, kept.left, kept.bottom}, fill);
+      surface.Fill(RECT{kept.right, kept.top, cx, kept.bottom}, fill);
+    }
+  }
+  surface.rcDamage = surface.Bounds();
+}
+
 }  // namespace
 
 POINT NextCascadePosition() {
@@ -115,10 +139,7 @@ Moved LayOutAt(Wnd& w, const RECT& rc, bool fRepaint, bool fForce) {
 
   // The client pixels stay with the client area.
   const RECT oldClient = w.rcClient;
-  Surface next(cx, cy, PixelFromColor(GetSysColor(COLOR_WINDOW)));
-  next.Blit(client.left, client.top, w.surface, oldClient);
-  next.rcDamage = next.Bounds();
-  w.surface = std::move(next);
+  Reshape(w.surface, cx, cy, oldClient, client);
   w.rcClient = client;
   w.fNcDirty = true;
 
