@@ -183,16 +183,12 @@ void SdlBackend::Relayout() {
   FillBorders();
   fBordersUnsent_ = true;
   const RECT whole{0, 0, cxScreen_, cyScreen_};
-  if (Scaled() && screen_.cx != 0) {
-    Draw(screen_, POINT{0, 0}, scaler_.PictureRect(whole));
+  if (Scaled() && copy_.Kept()) {
+    Draw(copy_.Screen(), POINT{0, 0}, scaler_.PictureRect(whole));
     SendBorders();
     return;
   }
-  if (Scaled()) {
-    screen_ = Surface(cxScreen_, cyScreen_, 0);
-  } else {
-    screen_ = Surface();
-  }
+  copy_.Follow(Scaled(), cxScreen_, cyScreen_);
   // The new window surface holds no picture yet.
   if (fShown_) input_.PushExposed(whole);
 }
@@ -234,10 +230,8 @@ void SdlBackend::Present(const Surface& pixels, const RECT& rcScreen) {
   if (!windowSurface_ || RectEmpty(r)) return;
   fShown_ = true;
   if (Scaled()) {
-    const int dx = r.left - rcScreen.left, dy = r.top - rcScreen.top;
-    screen_.Blit(r.left, r.top, pixels,
-                 RECT{dx, dy, dx + r.right - r.left, dy + r.bottom - r.top});
-    Draw(screen_, POINT{0, 0}, scaler_.PictureRect(r));
+    copy_.Take(pixels, rcScreen);
+    Draw(copy_.Screen(), POINT{0, 0}, scaler_.PictureRect(r));
   } else {
     Draw(pixels, POINT{rcScreen.left, rcScreen.top}, r);
   }

@@ -16,8 +16,8 @@
 #include "screen/host_input.h"
 #include "screen/picture_scaler.h"
 #include "screen/sdl_clipboard.h"
+#include "screen/screen_copy.h"
 #include "screen/wake_pipe.h"
-#include "wpl/surface.h"
 
 struct _XDisplay;
 
@@ -65,10 +65,8 @@ class SdlBackend : public HostWindowBackend {
   SDL_Surface* windowSurface_ = nullptr;
   ScreenPlacement placement_;
   PictureScaler scaler_;
-  // The window surface holds the picture.  The screen is kept only while
-  // the picture is scaled: a scaled pixel needs its neighbours, which
-  // another band holds.
-  Surface screen_;
+  // The window surface holds the picture; scaled, this too.
+  ScreenCopy copy_;
   bool fShown_ = false;  // a picture was presented
   // A fresh window surface is memory nobody touched yet: filling and
   // sending all of it before there is a picture cost the start-up 8 ms.

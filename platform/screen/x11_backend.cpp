@@ -337,12 +337,8 @@ void X11Backend::Relayout(int cxWindow, int cyWindow) {
   cyWindow_ = cyWindow;
   placement_ = PlaceScreen(cxScreen_, cyScreen_, cxWindow, cyWindow);
   scaler_ = PictureScaler(cxScreen_, cyScreen_, placement_.cx, placement_.cy);
-  if (!Scaled()) {
-    screen_ = Surface();
-  } else if (screen_.cx == 0) {
-    screen_ = Surface(cxScreen_, cyScreen_, 0);
-    if (fShown_) input_.PushExposed(RECT{0, 0, cxScreen_, cyScreen_});
-  }
+  if (copy_.Follow(Scaled(), cxScreen_, cyScreen_) && fShown_)
+    input_.PushExposed(RECT{0, 0, cxScreen_, cyScreen_});
 }
 
 bool X11Backend::Scaled() const {
@@ -353,11 +349,9 @@ void X11Backend::Present(const Surface& pixels, const RECT& rcScreen) {
   const RECT r = Intersection(rcScreen, RECT{0, 0, cxScreen_, cyScreen_});
   if (RectEmpty(r)) return;
   fShown_ = true;
-  const int cx = r.right - r.left, cy = r.bottom - r.top;
-  const int dx = r.left - rcScreen.left, dy = r.top - rcScreen.top;
   if (Scaled()) {
-    screen_.Blit(r.left, r.top, pixels, RECT{dx, dy, dx + cx, dy + cy});
-    DrawConverted(screen_, POINT{0, 0}, scaler_.PictureRect(r));
+    copy_.Take(pixels, rcScreen);
+    DrawConverted(copy_.Screen(), POINT{0, 0}, scaler_.PictureRect(r));
   } else if (fSameFormat_) {
     // The server takes the band's own rows: nothing is copied.
     XImage* image = XCreateImage(
@@ -365,8 +359,9 @@ void X11Backend::Present(const Surface& pixels, const RECT& rcScreen) {
         reinterpret_cast<char*>(const_cast<uint32_t*>(pixels.px.data())),
         pixels.cx, pixels.cy, 32, pixels.cx * 4);
     if (!image) return;
-    XPutImage(display_, window_, gc_, image, dx, dy, placement_.x + r.left,
-              placement_.y + r.top, cx, cy);
+    XPutImage(display_, window_, gc_, image, r.left - rcScreen.left,
+              r.top - rcScreen.top, placement_.x + r.left, placement_.y + r.top,
+              r.right - r.left, r.bottom - r.top);
     image->data = nullptr;  // the band's, not the image's to free
     XDestroyImage(image);
   } else {
@@ -436,7 +431,7 @@ void X11Backend::RedrawExposed(const XExposeEvent& expose) {
                                expose.y, expose.width, expose.height);
   if (RectEmpty(rc)) return;
   if (Scaled()) {
-    DrawConverted(screen_, POINT{0, 0}, scaler_.PictureRect(rc));
+    DrawConverted(copy_.Screen(), POINT{0, 0}, scaler_.PictureRect(rc));
   } else {
     input_.PushExposed(rc);
   }

@@ -15,8 +15,8 @@
 #include "screen/host_window.h"
 #include "screen/host_input.h"
 #include "screen/picture_scaler.h"
+#include "screen/screen_copy.h"
 #include "screen/wake_pipe.h"
-#include "wpl/surface.h"
 #include "screen/x11_clipboard.h"
 
 namespace wpl {
@@ -91,10 +91,8 @@ class X11Backend : public HostWindowBackend {
   int cyWindow_ = 0;
   ScreenPlacement placement_;
   PictureScaler scaler_;
-  // The screen, kept only while the picture is scaled: a scaled pixel needs
-  // its neighbours, which another band holds.  At 1:1 the server has the
-  // one picture, and what it loses the desktop draws again.
-  Surface screen_;
+  // At 1:1 none: what the server loses the desktop draws again.
+  ScreenCopy copy_;
   HostInput input_;
   unsigned numLockMask_ = 0;
   // An input method server is opened once the first picture is shown (or
