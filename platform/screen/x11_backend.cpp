@@ -337,7 +337,7 @@ void X11Backend::Relayout(int cxWindow, int cyWindow) {
   cyWindow_ = cyWindow;
   placement_ = PlaceScreen(cxScreen_, cyScreen_, cxWindow, cyWindow);
   scaler_ = PictureScaler(cxScreen_, cyScreen_, placement_.cx, placement_.cy);
-  if (copy_.Follow(Scaled(), cxScreen_, cyScreen_) && fShown_)
+  if (copy_.Follow(Scaled(), cxScreen_, cyScreen_) && fPresented_)
     input_.PushExposed(RECT{0, 0, cxScreen_, cyScreen_});
 }
 
@@ -348,7 +348,7 @@ bool X11Backend::Scaled() const {
 void X11Backend::Present(const Surface& pixels, const RECT& rcScreen) {
   const RECT r = Intersection(rcScreen, RECT{0, 0, cxScreen_, cyScreen_});
   if (RectEmpty(r)) return;
-  fShown_ = true;
+  fPresented_ = true;
   if (Scaled()) {
     copy_.Take(pixels, rcScreen);
     DrawConverted(copy_.Screen(), POINT{0, 0}, scaler_.PictureRect(r));
@@ -426,7 +426,8 @@ uint32_t X11Backend::VisualPixel(uint32_t rgb) const {
 void X11Backend::RedrawExposed(const XExposeEvent& expose) {
   // Before the first picture there is nothing to draw again: the whole
   // screen is on its way.
-  if (!fShown_) return;
+  if (!fPresented_) return;
+  fShown_ = true;
   const RECT rc = ScreenRectOf(placement_, cxScreen_, cyScreen_, expose.x,
                                expose.y, expose.width, expose.height);
   if (RectEmpty(rc)) return;

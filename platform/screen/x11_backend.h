@@ -95,6 +95,7 @@ class X11Backend : public HostWindowBackend {
   ScreenCopy copy_;
   HostInput input_;
   unsigned numLockMask_ = 0;
+  bool fPresented_ = false;  // since the window opened
   // An input method server is opened once the first picture is shown (or
   // at an earlier key): it would cost the start-up some 10 ms.
   bool fShown_ = false;
