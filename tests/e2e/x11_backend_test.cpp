@@ -239,7 +239,8 @@ TEST_F(X11BackendOnXvfb, TheCloseButtonAsksToEndAndWakeEndsAWait) {
 
 // Uncovered, the window shows its picture again: at 1:1 the server holds
 // the one picture and the desktop is asked for what was lost; scaled, the
-// display draws it from its own copy of the screen.
+// display draws it from its own copy of the screen.  A 16-bit server takes
+// each band converted.
 TEST_F(X11BackendOnXvfb, AnUncoveredWindowShowsItsPictureAgain) {
   // No two neighbours alike: a pixel drawn from the wrong place shows.
   wpl::Surface screen(640, 480, 0);
@@ -250,12 +251,21 @@ TEST_F(X11BackendOnXvfb, AnUncoveredWindowShowsItsPictureAgain) {
   }
   struct Case {
     int scale;
+    int depth;
+    uint32_t channels;  // the bits of a pixel the server keeps
     bool fAsksForPixels;
-  } const cases[] = {{1, true}, {2, false}};
+  } const cases[] = {{1, 24, 0xFFFFFF, true},
+                     {2, 24, 0xFFFFFF, false},
+                     {1, 16, 0xF8FCF8, true}};
   for (const Case& c : cases) {
-    SCOPED_TRACE("scale " + std::to_string(c.scale));
+    SCOPED_TRACE("scale " + std::to_string(c.scale) + ", depth " +
+                 std::to_string(c.depth));
     std::string error;
     backend_.reset();
+    xvfb_ = e2e::Xvfb::Start(1280, 1024, 20000, &error, c.depth);
+    ASSERT_TRUE(xvfb_) << error;
+    setenv("DISPLAY", xvfb_->Display().c_str(), 1);
+    x_ = std::make_unique<e2e::XTools>(xvfb_->Display());
     backend_ = wpl::X11Backend::Open(640, 480, c.scale, "x11test", &error);
     ASSERT_TRUE(backend_) << error;
     // Waits as the desktop does, drawing what the display lost again.
@@ -278,7 +288,8 @@ TEST_F(X11BackendOnXvfb, AnUncoveredWindowShowsItsPictureAgain) {
         return false;
       for (int y = 0; y < shown.cy; ++y) {
         for (int x = 0; x < shown.cx; ++x) {
-          if (shown.At(x, y) != screen.At(x / c.scale, y / c.scale))
+          if (shown.At(x, y) !=
+              (screen.At(x / c.scale, y / c.scale) & c.channels))
             return false;
         }
       }
@@ -288,7 +299,8 @@ TEST_F(X11BackendOnXvfb, AnUncoveredWindowShowsItsPictureAgain) {
     serve(300);
     ASSERT_TRUE(shows()) << "before it was covered";
     asked = 0;
-    ASSERT_TRUE(x_->CoverAndUncover(getpid()));
+    // Away from the corner: the lost part is not the screen's top left.
+    ASSERT_TRUE(x_->CoverAndUncover(getpid(), 101, 53, 300, 200));
     bool fShown = false;
     for (int i = 0; i < 50 && !fShown; ++i) {
       serve(100);
