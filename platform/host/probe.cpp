@@ -350,12 +350,12 @@ ProbeServer::Answer ProbeServer::AnswerTo(const std::string& request) {
 }
 
 ProbeServer::Answer ProbeServer::ScreenPng() {
-  const Surface& screen = user::Screen();
+  Surface screen = user::Screen();
   if (!png_ || screen.cx != pngCx_ || screen.cy != pngCy_ ||
       screen.px != pngPixels_) {
     std::vector<uint8_t> png = gdi::EncodePng(screen);
     png_ = std::make_shared<const std::string>(png.begin(), png.end());
-    pngPixels_ = screen.px;
+    pngPixels_ = std::move(screen.px);
     pngCx_ = screen.cx;
     pngCy_ = screen.cy;
   }

@@ -119,8 +119,8 @@ class ProbedBackend : public DisplayBackend {
   int Width() const override { return inner_.Width(); }
   int Height() const override { return inner_.Height(); }
   uint64_t Now() override { return inner_.Now(); }
-  void Present(const Surface& screen, const RECT& rcChanged) override {
-    inner_.Present(screen, rcChanged);
+  void Present(const Surface& pixels, const RECT& rcScreen) override {
+    inner_.Present(pixels, rcScreen);
   }
   bool WaitEvent(InputEvent* pEvent, std::optional<uint64_t> deadline) override;
   void Wake() override;

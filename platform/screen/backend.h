@@ -26,6 +26,7 @@ struct InputEvent {
     KeyUp,
     Wheel,         // the wheel turned with the pointer at x, y
     CloseRequest,  // the host window was closed: end the session
+    Exposed,       // the host lost the pixels of rcExposed: draw them again
   };
   Type type = Type::MouseMove;
   int x = 0;  // mouse events: screen coordinates
@@ -35,6 +36,7 @@ struct InputEvent {
   BYTE ch = 0;     // key down: the character it types, 0 for none
   bool repeat = false;
   int wheel = 0;  // wheel events: notches, positive away from the user
+  RECT rcExposed{0, 0, 0, 0};  // screen coordinates
 };
 
 class DisplayBackend {
@@ -44,8 +46,9 @@ class DisplayBackend {
   virtual int Height() const = 0;
   // Milliseconds on the backend's clock (virtual in the headless backend).
   virtual uint64_t Now() = 0;
-  // Shows the changed rectangle of the composed screen.
-  virtual void Present(const Surface& screen, const RECT& rcChanged) = 0;
+  // Shows new pixels for rcScreen, which `pixels` holds from its (0, 0) on
+  // (it may be larger).  The backend keeps no reference to them.
+  virtual void Present(const Surface& pixels, const RECT& rcScreen) = 0;
   // Waits for the next input event until the deadline (on Now()'s clock;
   // none means no deadline).  Returns false when the deadline passed or
   // Wake() was called without an event.

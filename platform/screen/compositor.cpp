@@ -1,5 +1,7 @@
 #include "screen/compositor.h"
 
+#include <algorithm>
+
 namespace wpl {
 
 namespace {
@@ -30,13 +32,14 @@ bool Covers(const Layer& layer, const RECT& rc) {
   return Inside(rc, drawn);
 }
 
-void Invert(Surface& screen, const RECT& rc, const Overlay& ov) {
+// Inverts rc (screen coordinates) of `to`, whose (0, 0) lies at `origin`.
+void Invert(Surface& to, POINT origin, const RECT& rc, const Overlay& ov) {
   for (int y = rc.top; y < rc.bottom; ++y) {
-    uint32_t* row = screen.Row(y);
-    const uint32_t* maskRow =
-        ov.mask ? ov.mask->Row(y - ov.rc.top) - ov.rc.left : nullptr;
+    uint32_t* row = to.Row(y - origin.y);
+    const uint32_t* maskRow = ov.mask ? ov.mask->Row(y - ov.rc.top) : nullptr;
     for (int x = rc.left; x < rc.right; ++x) {
-      if (!maskRow || (maskRow[x] & 0xFFFFFF) != 0) row[x] ^= 0xFFFFFF;
+      if (!maskRow || (maskRow[x - ov.rc.left] & 0xFFFFFF) != 0)
+        row[x - origin.x] ^= 0xFFFFFF;
     }
   }
 }
@@ -48,13 +51,13 @@ bool operator==(const Overlay& a, const Overlay& b) {
          a.mask == b.mask && a.aboveLayer == b.aboveLayer;
 }
 
-Compositor::Compositor(int cx, int cy) : screen_(cx, cy, 0) {
-  screen_.TakeDamage();
-  Damage(screen_.Bounds());
+Compositor::Compositor(int cx, int cy)
+    : rcScreen_{0, 0, cx, cy}, band_(cx, std::min(cy, kBandRows), 0) {
+  Damage(rcScreen_);
 }
 
 void Compositor::Damage(const RECT& rcScreen) {
-  const RECT rc = Intersection(rcScreen, screen_.Bounds());
+  const RECT rc = Intersection(rcScreen, rcScreen_);
   if (RectEmpty(rc)) return;
   for (const RECT& have : damage_) {
     if (Inside(rc, have)) return;
@@ -100,22 +103,28 @@ void Compositor::DamageChangedOverlays(const std::vector<Overlay>& overlays) {
   for (const Overlay& ov : overlays) Damage(Intersection(ov.rc, ov.rcClip));
 }
 
-void Compositor::Redraw(const RECT& rc, const std::vector<Layer>& layers,
-                        const std::vector<Overlay>& overlays) {
+void Compositor::Draw(Surface& to, const RECT& rc,
+                      const std::vector<Layer>& layers,
+                      const std::vector<Overlay>& overlays) {
+  const POINT origin{rc.left, rc.top};
+  auto inTo = [&](RECT r) {
+    OffsetRect(&r, -origin.x, -origin.y);
+    return r;
+  };
   // Layers under one that covers the whole rectangle cannot show: while a
   // terminal draws, only the terminal's surface is copied.
   size_t above = layers.size();  // one above the lowest layer drawn
   while (above > 0 && !Covers(layers[above - 1], rc)) --above;
-  if (above == 0) screen_.Fill(rc, 0);
+  if (above == 0) to.Fill(inTo(rc), 0);
   for (size_t i = above == 0 ? 0 : above - 1; i < layers.size(); ++i) {
     const Layer& layer = layers[i];
     const RECT part = Intersection(rc, layer.rcClip);
     if (!layer.surface) {
-      screen_.Fill(part, layer.fill);
+      to.Fill(inTo(part), layer.fill);
     } else if (!RectEmpty(part)) {
       RECT src = part;
       OffsetRect(&src, -layer.origin.x, -layer.origin.y);
-      screen_.Blit(part.left, part.top, *layer.surface, src);
+      to.Blit(part.left - origin.x, part.top - origin.y, *layer.surface, src);
     }
     for (const Overlay& ov : overlays) {
       if (ov.aboveLayer != i) continue;
@@ -125,7 +134,7 @@ void Compositor::Redraw(const RECT& rc, const std::vector<Layer>& layers,
         OffsetRect(&rcMask, ov.rc.left, ov.rc.top);
         inv = Intersection(inv, rcMask);
       }
-      if (!RectEmpty(inv)) Invert(screen_, inv, ov);
+      if (!RectEmpty(inv)) Invert(to, origin, inv, ov);
     }
   }
 }
@@ -137,15 +146,24 @@ void Compositor::Compose(const std::vector<Layer>& layers,
   DamageChangedOverlays(overlays);
   lastLayers_ = layers;
   lastOverlays_ = overlays;
-  if (damage_.empty()) return;
-  RECT changed = damage_.front();
+  // Each rectangle on its own: the union of a caret and a character far
+  // from it would send all that lies between.
   for (const RECT& rc : damage_) {
-    Redraw(rc, layers, overlays);
-    UnionRect(&changed, &changed, &rc);
+    for (int top = rc.top; top < rc.bottom; top += band_.cy) {
+      const RECT band{rc.left, top, rc.right,
+                      std::min(top + band_.cy, rc.bottom)};
+      Draw(band_, band, layers, overlays);
+      backend.Present(band_, band);
+    }
   }
   damage_.clear();
-  screen_.TakeDamage();
-  backend.Present(screen_, changed);
+}
+
+Surface Compositor::Snapshot(const std::vector<Layer>& layers,
+                             const std::vector<Overlay>& overlays) const {
+  Surface screen(rcScreen_.right, rcScreen_.bottom, 0);
+  Draw(screen, rcScreen_, layers, overlays);
+  return screen;
 }
 
 }  // namespace wpl

@@ -1,8 +1,10 @@
 // The compositor: draws the surfaces of the visible windows, bottom to top,
-// into the screen framebuffer and hands the changed part to the backend.
-// It redraws only what changed: the damage recorded on the surfaces, and
-// wherever a layer or an overlay appeared, went, moved or changed its place
-// in the stacking order since the last composition.
+// and hands what changed to the backend.  It redraws only what changed: the
+// damage recorded on the surfaces, and wherever a layer or an overlay
+// appeared, went, moved or changed its place in the stacking order since
+// the last composition.  It keeps no picture of the screen (the display
+// holds one already): each changed rectangle is drawn band by band into one
+// small surface that the backend copies from.
 #pragma once
 
 #include <cstdint>
@@ -39,23 +41,32 @@ bool operator==(const Overlay& a, const Overlay& b);
 
 class Compositor {
  public:
+  // Rows of one band: 128 KB at 1024 pixels across.
+  static constexpr int kBandRows = 32;
+
   Compositor(int cx, int cy);
 
-  const Surface& Screen() const { return screen_; }
   // Marks part of the screen for redrawing.
   void Damage(const RECT& rcScreen);
   // Brings the screen up to date with the layers (bottom first) and the
   // overlays and presents what changed.
   void Compose(const std::vector<Layer>& layers,
                const std::vector<Overlay>& overlays, DisplayBackend& backend);
+  // The whole screen as the layers and overlays draw it, in a surface of its
+  // own.  What the next Compose redraws stays as it was.
+  Surface Snapshot(const std::vector<Layer>& layers,
+                   const std::vector<Overlay>& overlays) const;
 
  private:
   void DamageChangedLayers(const std::vector<Layer>& layers);
   void DamageChangedOverlays(const std::vector<Overlay>& overlays);
-  void Redraw(const RECT& rc, const std::vector<Layer>& layers,
-              const std::vector<Overlay>& overlays);
+  // Draws rc of the screen into `to`, whose (0, 0) is rc's top left.
+  static void Draw(Surface& to, const RECT& rc,
+                   const std::vector<Layer>& layers,
+                   const std::vector<Overlay>& overlays);
 
-  Surface screen_;
+  const RECT rcScreen_;
+  Surface band_;
   std::vector<RECT> damage_;
   std::vector<Layer> lastLayers_;
   std::vector<Overlay> lastOverlays_;

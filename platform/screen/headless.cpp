@@ -48,8 +48,10 @@ uint64_t HeadlessBackend::Now() {
   return clock_ == Clock::Virtual ? virtualNow_ : MonotonicMs() - realStart_;
 }
 
-void HeadlessBackend::Present(const Surface& screen, const RECT& rcChanged) {
-  framebuffer_.Blit(rcChanged.left, rcChanged.top, screen, rcChanged);
+void HeadlessBackend::Present(const Surface& pixels, const RECT& rcScreen) {
+  framebuffer_.Blit(rcScreen.left, rcScreen.top, pixels,
+                    RECT{0, 0, rcScreen.right - rcScreen.left,
+                         rcScreen.bottom - rcScreen.top});
   framebuffer_.TakeDamage();
 }
 

@@ -1,8 +1,9 @@
-// The headless backend: the screen is a framebuffer in memory and input is
-// injected by the caller, exactly as a display would deliver it.  Two clocks:
-// a virtual one that only moves when told (tests), and the real monotonic
-// clock, with which WaitEvent really blocks and uses no CPU (a program run
-// headless to take screenshots through the probe interface).
+// The headless backend: the screen is a framebuffer in memory, the one
+// picture of it there is, and input is injected by the caller, exactly as a
+// display would deliver it.  Two clocks: a virtual one that only moves when
+// told (tests), and the real monotonic clock, with which WaitEvent really
+// blocks and uses no CPU (a program run headless to take screenshots
+// through the probe interface).
 #pragma once
 
 #include <atomic>
@@ -28,7 +29,7 @@ class HeadlessBackend final : public DisplayBackend {
   int Width() const override { return framebuffer_.cx; }
   int Height() const override { return framebuffer_.cy; }
   uint64_t Now() override;
-  void Present(const Surface& screen, const RECT& rcChanged) override;
+  void Present(const Surface& pixels, const RECT& rcScreen) override;
   bool WaitEvent(InputEvent* pEvent, std::optional<uint64_t> deadline) override;
   void Wake() override;
   void SetTitle(const std::string& title) override { title_ = title; }

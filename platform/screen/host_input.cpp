@@ -35,6 +35,13 @@ void HostInput::PushClose() {
   pending_.push_back(close);
 }
 
+void HostInput::PushExposed(const RECT& rcScreen) {
+  InputEvent exposed;
+  exposed.type = InputEvent::Type::Exposed;
+  exposed.rcExposed = rcScreen;
+  pending_.push_back(exposed);
+}
+
 void HostInput::PushText(std::string_view cp1252) {
   for (char c : cp1252) {
     InputEvent down =

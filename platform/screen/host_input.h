@@ -23,6 +23,8 @@ class HostInput {
   void PushMouse(InputEvent::Type type, POINT pt, int button);
   void PushWheel(POINT pt, int notches);
   void PushClose();
+  // Screen pixels the host window lost and holds no copy of.
+  void PushExposed(const RECT& rcScreen);
   // Text without a key of its own (an input method, a dead key's second
   // character), typed as keys of their own.
   void PushText(std::string_view cp1252);

@@ -181,53 +181,69 @@ void SdlBackend::Relayout() {
       PlaceScreen(cxScreen_, cyScreen_, windowSurface_->w, windowSurface_->h);
   scaler_ = PictureScaler(cxScreen_, cyScreen_, placement_.cx, placement_.cy);
   FillBorders();
-  // A fresh window surface is memory nobody touched yet: filling and
-  // sending all of it before there is a picture cost the start-up 8 ms.
-  // The next Present draws and sends the whole of it.
-  fWholeUnsent_ = true;
-  if (pScreen_) DrawWhole();
+  fBordersUnsent_ = true;
+  const RECT whole{0, 0, cxScreen_, cyScreen_};
+  if (Scaled() && copy_.Kept()) {
+    Draw(copy_.Screen(), POINT{0, 0}, scaler_.PictureRect(whole));
+    SendBorders();
+    return;
+  }
+  copy_.Follow(Scaled(), cxScreen_, cyScreen_);
+  // The new window surface holds no picture yet.
+  if (fShown_) input_.PushExposed(whole);
 }
 
-void SdlBackend::DrawWhole() {
-  fWholeUnsent_ = false;
-  Draw(RECT{0, 0, cxScreen_, cyScreen_});
-  if (placement_.cx != windowSurface_->w || placement_.cy != windowSurface_->h)
-    SDL_UpdateWindowSurface(window_);
+bool SdlBackend::Scaled() const {
+  return placement_.cx != cxScreen_ || placement_.cy != cyScreen_;
+}
+
+// The window's parts around the picture that are not empty.
+std::vector<SDL_Rect> SdlBackend::Borders() const {
+  const ScreenPlacement& p = placement_;
+  const int cx = windowSurface_->w, cy = windowSurface_->h;
+  std::vector<SDL_Rect> borders;
+  for (const SDL_Rect& r :
+       {SDL_Rect{0, 0, cx, p.y}, SDL_Rect{0, p.y + p.cy, cx, cy - p.y - p.cy},
+        SDL_Rect{0, p.y, p.x, p.cy},
+        SDL_Rect{p.x + p.cx, p.y, cx - p.x - p.cx, p.cy}}) {
+    if (r.w > 0 && r.h > 0) borders.push_back(r);
+  }
+  return borders;
 }
 
 void SdlBackend::FillBorders() {
-  const ScreenPlacement& p = placement_;
-  const int cx = windowSurface_->w, cy = windowSurface_->h;
-  const SDL_Rect borders[] = {{0, 0, cx, p.y},
-                              {0, p.y + p.cy, cx, cy - p.y - p.cy},
-                              {0, p.y, p.x, p.cy},
-                              {p.x + p.cx, p.y, cx - p.x - p.cx, p.cy}};
   const Uint32 black = SDL_MapRGB(windowSurface_->format, 0, 0, 0);
-  for (const SDL_Rect& r : borders) {
-    if (r.w > 0 && r.h > 0) SDL_FillRect(windowSurface_, &r, black);
+  for (const SDL_Rect& r : Borders()) SDL_FillRect(windowSurface_, &r, black);
+}
+
+void SdlBackend::SendBorders() {
+  fBordersUnsent_ = false;
+  const std::vector<SDL_Rect> borders = Borders();
+  if (!borders.empty()) {
+    SDL_UpdateWindowSurfaceRects(window_, borders.data(),
+                                 static_cast<int>(borders.size()));
   }
 }
 
-void SdlBackend::Present(const Surface& screen, const RECT& rcChanged) {
-  pScreen_ = &screen;
-  if (fWholeUnsent_ && windowSurface_)
-    DrawWhole();
-  else
-    Draw(rcChanged);
+void SdlBackend::Present(const Surface& pixels, const RECT& rcScreen) {
+  const RECT r = Intersection(rcScreen, RECT{0, 0, cxScreen_, cyScreen_});
+  if (!windowSurface_ || RectEmpty(r)) return;
+  fShown_ = true;
+  if (Scaled()) {
+    copy_.Take(pixels, rcScreen);
+    Draw(copy_.Screen(), POINT{0, 0}, scaler_.PictureRect(r));
+  } else {
+    Draw(pixels, POINT{rcScreen.left, rcScreen.top}, r);
+  }
+  if (fBordersUnsent_) SendBorders();
 }
 
-void SdlBackend::Draw(const RECT& rcScreen) {
-  if (!windowSurface_ || !pScreen_ || pScreen_->cx != cxScreen_ ||
-      pScreen_->cy != cyScreen_) {
-    return;
-  }
-  RECT r{std::max(rcScreen.left, 0), std::max(rcScreen.top, 0),
-         std::min(rcScreen.right, cxScreen_),
-         std::min(rcScreen.bottom, cyScreen_)};
-  if (r.left >= r.right || r.top >= r.bottom) return;
-
+// Makes rcPicture of the picture in the window surface and sends it.
+// source's (0, 0) lies at sourceAt on the screen; scaled, it is the whole
+// screen.
+void SdlBackend::Draw(const Surface& source, POINT sourceAt,
+                      const RECT& rcPicture) {
   const ScreenPlacement& p = placement_;
-  const RECT rcPicture = scaler_.PictureRect(r);
   const int x0 = rcPicture.left;
   const int y0 = rcPicture.top;
   const int y1 = rcPicture.bottom;
@@ -245,10 +261,11 @@ void SdlBackend::Draw(const RECT& rcScreen) {
     SDL_ConvertPixels(width, 1, SDL_PIXELFORMAT_RGB888, line, width * 4,
                       format->format, dst, windowSurface_->pitch);
   };
-  if (p.cx == cxScreen_ && p.cy == cyScreen_) {
-    for (int y = y0; y < y1; ++y) put(y, pScreen_->Row(y) + x0);
+  if (Scaled()) {
+    scaler_.Draw(source, rcPicture, put);
   } else {
-    scaler_.Draw(*pScreen_, rcPicture, put);
+    for (int y = y0; y < y1; ++y)
+      put(y, source.Row(y - sourceAt.y) + x0 - sourceAt.x);
   }
   if (locked) SDL_UnlockSurface(windowSurface_);
   SDL_Rect changed{p.x + x0, p.y + y0, width, y1 - y0};
@@ -352,7 +369,8 @@ void SdlBackend::Translate(const SDL_Event& e) {
           Relayout();
           break;
         case SDL_WINDOWEVENT_EXPOSED:
-          if (windowSurface_ && pScreen_) SDL_UpdateWindowSurface(window_);
+          // The window surface still holds the picture.
+          if (windowSurface_ && fShown_) SDL_UpdateWindowSurface(window_);
           break;
         case SDL_WINDOWEVENT_FOCUS_LOST:
           input_.ReleaseHeldKeys();

@@ -16,6 +16,7 @@
 #include "screen/host_input.h"
 #include "screen/picture_scaler.h"
 #include "screen/sdl_clipboard.h"
+#include "screen/screen_copy.h"
 #include "screen/wake_pipe.h"
 
 struct _XDisplay;
@@ -34,7 +35,7 @@ class SdlBackend : public HostWindowBackend {
 
   int Width() const override { return cxScreen_; }
   int Height() const override { return cyScreen_; }
-  void Present(const Surface& screen, const RECT& rcChanged) override;
+  void Present(const Surface& pixels, const RECT& rcScreen) override;
   bool WaitEvent(InputEvent* pEvent, std::optional<uint64_t> deadline) override;
   void Wake() override;
   void SetTitle(const std::string& title) override;
@@ -49,9 +50,11 @@ class SdlBackend : public HostWindowBackend {
   void RunWaker();
   int WaitX11(SDL_Event* pEvent, int timeout);
   void Relayout();
+  bool Scaled() const;
+  std::vector<SDL_Rect> Borders() const;
   void FillBorders();
-  void DrawWhole();
-  void Draw(const RECT& rcScreen);
+  void SendBorders();
+  void Draw(const Surface& source, POINT sourceAt, const RECT& rcPicture);
   void Translate(const SDL_Event& e);
   void TranslateKeyDown(const SDL_KeyboardEvent& key);
   void TranslateMouse(InputEvent::Type type, int x, int y, int button);
@@ -62,8 +65,13 @@ class SdlBackend : public HostWindowBackend {
   SDL_Surface* windowSurface_ = nullptr;
   ScreenPlacement placement_;
   PictureScaler scaler_;
-  const Surface* pScreen_ = nullptr;
-  bool fWholeUnsent_ = false;  // since the window surface was made
+  // The window surface holds the picture; scaled, this too.
+  ScreenCopy copy_;
+  bool fShown_ = false;  // a picture was presented
+  // A fresh window surface is memory nobody touched yet: filling and
+  // sending all of it before there is a picture cost the start-up 8 ms.
+  // The borders go with the next picture.
+  bool fBordersUnsent_ = false;
   HostInput input_;
   static_assert(SDL_NUM_SCANCODES <= HostInput::kKeyCodes);
   float wheelTurned_ = 0;  // notches turned and not yet delivered

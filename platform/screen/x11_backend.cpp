@@ -337,41 +337,43 @@ void X11Backend::Relayout(int cxWindow, int cyWindow) {
   cyWindow_ = cyWindow;
   placement_ = PlaceScreen(cxScreen_, cyScreen_, cxWindow, cyWindow);
   scaler_ = PictureScaler(cxScreen_, cyScreen_, placement_.cx, placement_.cy);
+  if (copy_.Follow(Scaled(), cxScreen_, cyScreen_) && fPresented_)
+    input_.PushExposed(RECT{0, 0, cxScreen_, cyScreen_});
 }
 
-void X11Backend::Present(const Surface& screen, const RECT& rcChanged) {
-  pScreen_ = &screen;
-  Draw(rcChanged);
+bool X11Backend::Scaled() const {
+  return placement_.cx != cxScreen_ || placement_.cy != cyScreen_;
 }
 
-void X11Backend::Draw(const RECT& rcScreen) {
-  if (!pScreen_ || pScreen_->cx != cxScreen_ || pScreen_->cy != cyScreen_) {
-    return;
-  }
-  const RECT r{std::max(rcScreen.left, 0), std::max(rcScreen.top, 0),
-               std::min(rcScreen.right, cxScreen_),
-               std::min(rcScreen.bottom, cyScreen_)};
-  if (r.left >= r.right || r.top >= r.bottom) return;
-  const ScreenPlacement& p = placement_;
-  if (fSameFormat_ && p.cx == cxScreen_ && p.cy == cyScreen_) {
-    // The server takes the screen's own rows: nothing is copied.
+void X11Backend::Present(const Surface& pixels, const RECT& rcScreen) {
+  const RECT r = Intersection(rcScreen, RECT{0, 0, cxScreen_, cyScreen_});
+  if (RectEmpty(r)) return;
+  fPresented_ = true;
+  if (Scaled()) {
+    copy_.Take(pixels, rcScreen);
+    DrawConverted(copy_.Screen(), POINT{0, 0}, scaler_.PictureRect(r));
+  } else if (fSameFormat_) {
+    // The server takes the band's own rows: nothing is copied.
     XImage* image = XCreateImage(
         display_, visual_, depth_, ZPixmap, 0,
-        reinterpret_cast<char*>(const_cast<uint32_t*>(pScreen_->px.data())),
-        cxScreen_, cyScreen_, 32, cxScreen_ * 4);
+        reinterpret_cast<char*>(const_cast<uint32_t*>(pixels.px.data())),
+        pixels.cx, pixels.cy, 32, pixels.cx * 4);
     if (!image) return;
-    XPutImage(display_, window_, gc_, image, r.left, r.top, p.x + r.left,
-              p.y + r.top, r.right - r.left, r.bottom - r.top);
-    image->data = nullptr;  // the screen's, not the image's to free
+    XPutImage(display_, window_, gc_, image, r.left - rcScreen.left,
+              r.top - rcScreen.top, placement_.x + r.left, placement_.y + r.top,
+              r.right - r.left, r.bottom - r.top);
+    image->data = nullptr;  // the band's, not the image's to free
     XDestroyImage(image);
-    return;
+  } else {
+    DrawConverted(pixels, POINT{rcScreen.left, rcScreen.top}, r);
   }
-  DrawConverted(scaler_.PictureRect(r));
 }
 
 // The picture made row by row (scaled, or in the visual's pixel format) and
-// sent in bands.
-void X11Backend::DrawConverted(const RECT& rcPicture) {
+// sent in bands.  source's (0, 0) lies at sourceAt on the screen; scaled, it
+// is the whole screen.
+void X11Backend::DrawConverted(const Surface& source, POINT sourceAt,
+                               const RECT& rcPicture) {
   const int width = rcPicture.right - rcPicture.left;
   const int height = rcPicture.bottom - rcPicture.top;
   if (width <= 0 || height <= 0) return;
@@ -400,12 +402,12 @@ void X11Backend::DrawConverted(const RECT& rcPicture) {
     }
     if (++rows == bandRows) send();
   };
-  if (placement_.cx == cxScreen_ && placement_.cy == cyScreen_) {
-    for (int y = rcPicture.top; y < rcPicture.bottom; ++y) {
-      put(y, pScreen_->Row(y) + rcPicture.left);
-    }
+  if (Scaled()) {
+    scaler_.Draw(source, rcPicture, put);
   } else {
-    scaler_.Draw(*pScreen_, rcPicture, put);
+    for (int y = rcPicture.top; y < rcPicture.bottom; ++y) {
+      put(y, source.Row(y - sourceAt.y) + rcPicture.left - sourceAt.x);
+    }
   }
   if (rows > 0) send();
   band->data = nullptr;
@@ -422,9 +424,18 @@ uint32_t X11Backend::VisualPixel(uint32_t rgb) const {
 }
 
 void X11Backend::RedrawExposed(const XExposeEvent& expose) {
-  Draw(ScreenRectOf(placement_, cxScreen_, cyScreen_, expose.x, expose.y,
-                    expose.width, expose.height));
-  if (pScreen_) fShown_ = true;
+  // Before the first picture there is nothing to draw again: the whole
+  // screen is on its way.
+  if (!fPresented_) return;
+  fShown_ = true;
+  const RECT rc = ScreenRectOf(placement_, cxScreen_, cyScreen_, expose.x,
+                               expose.y, expose.width, expose.height);
+  if (RectEmpty(rc)) return;
+  if (Scaled()) {
+    DrawConverted(copy_.Screen(), POINT{0, 0}, scaler_.PictureRect(rc));
+  } else {
+    input_.PushExposed(rc);
+  }
 }
 
 bool X11Backend::Quiet() const {

@@ -15,6 +15,7 @@
 #include "screen/host_window.h"
 #include "screen/host_input.h"
 #include "screen/picture_scaler.h"
+#include "screen/screen_copy.h"
 #include "screen/wake_pipe.h"
 #include "screen/x11_clipboard.h"
 
@@ -34,7 +35,7 @@ class X11Backend : public HostWindowBackend {
 
   int Width() const override { return cxScreen_; }
   int Height() const override { return cyScreen_; }
-  void Present(const Surface& screen, const RECT& rcChanged) override;
+  void Present(const Surface& pixels, const RECT& rcScreen) override;
   bool WaitEvent(InputEvent* pEvent, std::optional<uint64_t> deadline) override;
   void Wake() override;
   void SetTitle(const std::string& title) override;
@@ -51,8 +52,9 @@ class X11Backend : public HostWindowBackend {
   void FindNumLock();
   void OpenInputMethod();
   void Relayout(int cxWindow, int cyWindow);
-  void Draw(const RECT& rcScreen);
-  void DrawConverted(const RECT& rcPicture);
+  bool Scaled() const;
+  void DrawConverted(const Surface& source, POINT sourceAt,
+                     const RECT& rcPicture);
   uint32_t VisualPixel(uint32_t rgb) const;
   void RedrawExposed(const XExposeEvent& expose);
   bool Quiet() const;
@@ -89,9 +91,11 @@ class X11Backend : public HostWindowBackend {
   int cyWindow_ = 0;
   ScreenPlacement placement_;
   PictureScaler scaler_;
-  const Surface* pScreen_ = nullptr;
+  // At 1:1 none: what the server loses the desktop draws again.
+  ScreenCopy copy_;
   HostInput input_;
   unsigned numLockMask_ = 0;
+  bool fPresented_ = false;  // since the window opened
   // An input method server is opened once the first picture is shown (or
   // at an earlier key): it would cost the start-up some 10 ms.
   bool fShown_ = false;

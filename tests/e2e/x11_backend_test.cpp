@@ -2,7 +2,7 @@
 // own reading of the window's properties as the other programs of the
 // desktop: the clipboard both ways, the title and icon, dead keys and
 // compose, input found by every kind of look, the close button and the
-// wake-up.
+// wake-up, and a picture that comes back after another window covered it.
 // Before Xlib, whose None macro would rename a type of its own.
 #include <gtest/gtest.h>
 
@@ -235,6 +235,80 @@ TEST_F(X11BackendOnXvfb, TheCloseButtonAsksToEndAndWakeEndsAWait) {
   EXPECT_FALSE(backend_->WaitEvent(&event, std::nullopt));
   EXPECT_LT(backend_->Now() - start, 5000u);
   waker.join();
+}
+
+// Uncovered, the window shows its picture again: at 1:1 the server holds
+// the one picture and the desktop is asked for what was lost; scaled, the
+// display draws it from its own copy of the screen.  A 16-bit server takes
+// each band converted.
+TEST_F(X11BackendOnXvfb, AnUncoveredWindowShowsItsPictureAgain) {
+  // No two neighbours alike: a pixel drawn from the wrong place shows.
+  wpl::Surface screen(640, 480, 0);
+  for (int y = 0; y < screen.cy; ++y) {
+    for (int x = 0; x < screen.cx; ++x)
+      screen.Row(y)[x] =
+          static_cast<uint32_t>(x << 14 ^ y << 4 ^ x * y) & 0xFFFFFF;
+  }
+  struct Case {
+    int scale;
+    int depth;
+    uint32_t channels;  // the bits of a pixel the server keeps
+    bool fAsksForPixels;
+  } const cases[] = {{1, 24, 0xFFFFFF, true},
+                     {2, 24, 0xFFFFFF, false},
+                     {1, 16, 0xF8FCF8, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE("scale " + std::to_string(c.scale) + ", depth " +
+                 std::to_string(c.depth));
+    std::string error;
+    backend_.reset();
+    xvfb_ = e2e::Xvfb::Start(1280, 1024, 20000, &error, c.depth);
+    ASSERT_TRUE(xvfb_) << error;
+    setenv("DISPLAY", xvfb_->Display().c_str(), 1);
+    x_ = std::make_unique<e2e::XTools>(xvfb_->Display());
+    backend_ = wpl::X11Backend::Open(640, 480, c.scale, "x11test", &error);
+    ASSERT_TRUE(backend_) << error;
+    // Waits as the desktop does, drawing what the display lost again.
+    int asked = 0;
+    auto serve = [&](int ms) {
+      wpl::InputEvent event;
+      while (backend_->WaitEvent(&event, backend_->Now() + ms)) {
+        if (event.type != wpl::InputEvent::Type::Exposed) continue;
+        ++asked;
+        const RECT& rc = event.rcExposed;
+        wpl::Surface part(rc.right - rc.left, rc.bottom - rc.top, 0);
+        part.Blit(0, 0, screen, rc);
+        backend_->Present(part, rc);
+      }
+    };
+    auto shows = [&] {
+      wpl::Surface shown;
+      if (!x_->WindowPixels(getpid(), &shown) ||
+          shown.cx != screen.cx * c.scale || shown.cy != screen.cy * c.scale)
+        return false;
+      for (int y = 0; y < shown.cy; ++y) {
+        for (int x = 0; x < shown.cx; ++x) {
+          if (shown.At(x, y) !=
+              (screen.At(x / c.scale, y / c.scale) & c.channels))
+            return false;
+        }
+      }
+      return true;
+    };
+    backend_->Present(screen, screen.Bounds());
+    serve(300);
+    ASSERT_TRUE(shows()) << "before it was covered";
+    asked = 0;
+    // Away from the corner: the lost part is not the screen's top left.
+    ASSERT_TRUE(x_->CoverAndUncover(getpid(), 101, 53, 300, 200));
+    bool fShown = false;
+    for (int i = 0; i < 50 && !fShown; ++i) {
+      serve(100);
+      fShown = shows();
+    }
+    EXPECT_TRUE(fShown);
+    EXPECT_EQ(asked > 0, c.fAsksForPixels) << asked;
+  }
 }
 
 }  // namespace

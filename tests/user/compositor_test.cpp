@@ -1,20 +1,25 @@
 // The compositor: layers drawn bottom to top, only what changed redrawn and
-// presented, overlays inverted between the layers they belong to.
+// presented, rectangle by rectangle and band by band, overlays inverted
+// between the layers they belong to.
 #include "screen/compositor.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace {
 
-// A backend that only records what was presented.
-class RecordingBackend : public wpl::DisplayBackend {
+// A display that keeps what was presented, as a screen and as a list.
+class FramebufferBackend : public wpl::DisplayBackend {
  public:
-  int Width() const override { return 100; }
-  int Height() const override { return 80; }
+  FramebufferBackend(int cx, int cy) : screen(cx, cy, 0) {}
+  int Width() const override { return screen.cx; }
+  int Height() const override { return screen.cy; }
   uint64_t Now() override { return 0; }
-  void Present(const wpl::Surface&, const RECT& rc) override {
+  void Present(const wpl::Surface& pixels, const RECT& rc) override {
+    screen.Blit(rc.left, rc.top, pixels,
+                RECT{0, 0, rc.right - rc.left, rc.bottom - rc.top});
     presented.push_back(rc);
   }
   bool WaitEvent(wpl::InputEvent*, std::optional<uint64_t>) override {
@@ -22,12 +27,16 @@ class RecordingBackend : public wpl::DisplayBackend {
   }
   void Wake() override {}
   void SetTitle(const std::string&) override {}
+
+  wpl::Surface screen;
   std::vector<RECT> presented;
 };
 
 constexpr uint32_t kRed = 0xFF0000;
 constexpr uint32_t kBlue = 0x0000FF;
 constexpr uint32_t kGrey = 0x808080;
+
+bool Same(const RECT& a, const RECT& b) { return EqualRect(&a, &b); }
 
 class CompositorTest : public ::testing::Test {
  protected:
@@ -47,10 +56,10 @@ class CompositorTest : public ::testing::Test {
     compositor_.Compose(Layers(), overlays, backend_);
   }
   uint32_t At(int x, int y) const {
-    return compositor_.Screen().At(x, y) & 0xFFFFFF;
+    return backend_.screen.At(x, y) & 0xFFFFFF;
   }
 
-  RecordingBackend backend_;
+  FramebufferBackend backend_{100, 80};
   wpl::Compositor compositor_{100, 80};
   wpl::Surface desktop_, low_, high_;
   POINT lowAt_{10, 10};
@@ -62,7 +71,7 @@ TEST_F(CompositorTest, LayersAreDrawnBottomToTop) {
   EXPECT_EQ(At(15, 15), kRed);
   EXPECT_EQ(At(35, 25), kBlue) << "the higher layer covers the lower";
   EXPECT_EQ(At(60, 60), kGrey);
-  ASSERT_EQ(backend_.presented.size(), 1u);
+  EXPECT_EQ(At(99, 79), kGrey) << "the last band reaches the bottom";
 }
 
 TEST_F(CompositorTest, OnlyWhatChangedIsRedrawnAndPresented) {
@@ -73,17 +82,34 @@ TEST_F(CompositorTest, OnlyWhatChangedIsRedrawnAndPresented) {
   low_.Fill(RECT{0, 0, 5, 5}, kBlue);
   Compose();
   ASSERT_EQ(backend_.presented.size(), 1u);
-  const RECT want{10, 10, 15, 15};
-  EXPECT_TRUE(EqualRect(&backend_.presented[0], &want));
+  EXPECT_TRUE(Same(backend_.presented[0], RECT{10, 10, 15, 15}));
   EXPECT_EQ(At(12, 12), kBlue);
-  // A moved layer: its old and its new place.
+  // A moved layer: its old and its new place, each on its own rather than
+  // all that lies between them.
   lowAt_ = POINT{50, 40};
   Compose();
-  ASSERT_EQ(backend_.presented.size(), 1u);
-  const RECT moved{10, 10, 90, 70};
-  EXPECT_TRUE(EqualRect(&backend_.presented[0], &moved));
+  ASSERT_EQ(backend_.presented.size(), 2u);
+  EXPECT_TRUE(Same(backend_.presented[0], RECT{50, 40, 90, 70}));
+  EXPECT_TRUE(Same(backend_.presented[1], RECT{10, 10, 50, 40}));
   EXPECT_EQ(At(12, 12), kGrey) << "uncovered";
   EXPECT_EQ(At(55, 45), kRed);
+}
+
+// A caret blinking in one corner while a character changes in another:
+// two small rectangles go to the display, not the screen between them.
+TEST_F(CompositorTest, ChangesFarApartArePresentedApart) {
+  Compose();
+  desktop_.Fill(RECT{90, 70, 98, 78}, kRed);
+  wpl::Overlay caret;
+  caret.rc = RECT{12, 12, 14, 24};
+  caret.rcClip = RECT{10, 10, 50, 40};
+  caret.aboveLayer = 1;
+  Compose({caret});
+  ASSERT_EQ(backend_.presented.size(), 2u);
+  EXPECT_TRUE(Same(backend_.presented[0], RECT{90, 70, 98, 78}));
+  EXPECT_TRUE(Same(backend_.presented[1], RECT{12, 12, 14, 24}));
+  EXPECT_EQ(At(95, 75), kRed);
+  EXPECT_EQ(At(13, 20), kRed ^ 0xFFFFFF);
 }
 
 TEST_F(CompositorTest, OverlaysInvertBetweenTheirLayers) {
@@ -141,12 +167,149 @@ TEST_F(CompositorTest, ALayerWithoutASurfaceIsItsFill) {
   backend_.presented.clear();
   compositor_.Compose(layers, {}, backend_);
   EXPECT_EQ(At(5, 5), kGrey);
-  ASSERT_EQ(backend_.presented.size(), 1u);
+  ASSERT_FALSE(backend_.presented.empty());
+  RECT all = backend_.presented.front();
+  for (const RECT& r : backend_.presented) all = wpl::Union(all, r);
+  EXPECT_TRUE(Same(all, RECT{0, 0, 100, 80})) << "the whole screen again";
   // Given a surface at last, that surface shows.
   layers[0].surface = &desktop_;
   desktop_.Fill(desktop_.Bounds(), kRed);
   compositor_.Compose(layers, {}, backend_);
   EXPECT_EQ(At(5, 5), kRed);
+}
+
+// Pixels the display lost come back when marked as damage.
+TEST_F(CompositorTest, DamageDrawsLostPixelsAgain) {
+  Compose();
+  backend_.screen.Fill(RECT{0, 0, 100, 80}, 0);
+  compositor_.Damage(RECT{5, 5, 20, 20});
+  Compose();
+  ASSERT_EQ(backend_.presented.size(), 1u);
+  EXPECT_EQ(At(5, 5), kGrey);
+  EXPECT_EQ(At(15, 15), kRed);
+  EXPECT_EQ(At(25, 25), 0u) << "not lost, not drawn";
+}
+
+// The snapshot shows the windows as they are now, and the next composition
+// still presents everything that changed before it.
+TEST_F(CompositorTest, ASnapshotLeavesTheDamageAlone) {
+  Compose();
+  low_.Fill(RECT{0, 0, 5, 5}, kBlue);
+  wpl::Overlay caret;
+  caret.rc = RECT{40, 50, 42, 60};
+  caret.rcClip = RECT{0, 0, 100, 80};
+  const wpl::Surface shot = compositor_.Snapshot(Layers(), {caret});
+  ASSERT_EQ(shot.cx, 100);
+  ASSERT_EQ(shot.cy, 80);
+  EXPECT_EQ(shot.At(12, 12) & 0xFFFFFF, kBlue);
+  EXPECT_EQ(shot.At(41, 55) & 0xFFFFFF, kGrey ^ 0xFFFFFF);
+  EXPECT_EQ(At(12, 12), kRed) << "the display is as it was";
+  Compose({caret});
+  EXPECT_EQ(At(12, 12), kBlue);
+  EXPECT_EQ(At(41, 55), kGrey ^ 0xFFFFFF);
+  for (int y = 0; y < 80; ++y) {
+    for (int x = 0; x < 100; ++x) {
+      ASSERT_EQ(shot.At(x, y), backend_.screen.At(x, y)) << x << "," << y;
+    }
+  }
+}
+
+// A screen taller than a band, with a layer whose every pixel differs from
+// the others: a row lost, doubled or shifted at a band's edge shows.
+class CompositorBandTest : public ::testing::Test {
+ protected:
+  static constexpr int kCx = 60;
+  static constexpr int kCy = 3 * wpl::Compositor::kBandRows + 10;
+
+  CompositorBandTest() : pattern_(kCx, kCy, 0), small_(20, 80, kBlue) {
+    for (int y = 0; y < kCy; ++y) {
+      for (int x = 0; x < kCx; ++x) pattern_.Row(y)[x] = Pattern(x, y);
+    }
+  }
+  static uint32_t Pattern(int x, int y) {
+    return static_cast<uint32_t>(y) << 8 | static_cast<uint32_t>(x);
+  }
+  // The small layer's clip reaches past its surface and across a band edge.
+  std::vector<wpl::Layer> Layers() {
+    return {{1, &pattern_, {0, 0}, {0, 0, kCx, kCy}},
+            {2, &small_, {30, 40}, {30, 40, 55, 150}}};
+  }
+  uint32_t Want(int x, int y) const {
+    if (x >= 30 && x < 50 && y >= 40 && y < 120) return kBlue;
+    return Pattern(x, y);
+  }
+
+  FramebufferBackend backend_{kCx, kCy};
+  wpl::Compositor compositor_{kCx, kCy};
+  wpl::Surface pattern_, small_;
+};
+
+TEST_F(CompositorBandTest, TallDamageIsPresentedInBandsWithoutSeams) {
+  const int band = wpl::Compositor::kBandRows;
+  struct Case {
+    const char* name;
+    RECT rc;
+  } const cases[] = {
+      {"one row", {3, 5, 50, 6}},
+      {"a band exactly", {0, band, kCx, 2 * band}},
+      {"a band and a row", {7, band - 1, 40, 2 * band}},
+      {"across two edges", {0, 1, kCx, 2 * band + 3}},
+      {"the whole screen", {0, 0, kCx, kCy}},
+  };
+  compositor_.Compose(Layers(), {}, backend_);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    backend_.screen.Fill(backend_.screen.Bounds(), 0xFFFFFF);
+    backend_.presented.clear();
+    compositor_.Damage(c.rc);
+    compositor_.Compose(Layers(), {}, backend_);
+    // The bands tile the rectangle top to bottom, none taller than a band.
+    int top = c.rc.top;
+    for (const RECT& r : backend_.presented) {
+      EXPECT_EQ(r.left, c.rc.left);
+      EXPECT_EQ(r.right, c.rc.right);
+      EXPECT_EQ(r.top, top);
+      EXPECT_LE(r.bottom - r.top, band);
+      EXPECT_GT(r.bottom, r.top);
+      top = r.bottom;
+    }
+    EXPECT_EQ(top, c.rc.bottom);
+    for (int y = 0; y < kCy; ++y) {
+      for (int x = 0; x < kCx; ++x) {
+        const bool inside = x >= c.rc.left && x < c.rc.right && y >= c.rc.top &&
+                            y < c.rc.bottom;
+        ASSERT_EQ(backend_.screen.At(x, y), inside ? Want(x, y) : 0xFFFFFF)
+            << x << "," << y;
+      }
+    }
+  }
+}
+
+// A caret (and a masked one) across a band's edge inverts every one of its
+// rows once, in both bands.
+TEST_F(CompositorBandTest, AnOverlayAcrossABandEdgeInvertsEachRowOnce) {
+  const int edge = wpl::Compositor::kBandRows;
+  wpl::Surface mask(4, 12, 0);
+  for (int y = 0; y < 12; y += 3) mask.Fill(RECT{0, y, 4, y + 1}, 0xFFFFFF);
+  for (const wpl::Surface* m : {static_cast<const wpl::Surface*>(nullptr),
+                                static_cast<const wpl::Surface*>(&mask)}) {
+    SCOPED_TRACE(m ? "masked" : "plain");
+    wpl::Overlay caret;
+    caret.rc = RECT{10, edge - 5, 14, edge + 7};
+    caret.rcClip = RECT{0, 0, kCx, kCy};
+    caret.mask = m;
+    wpl::Compositor compositor(kCx, kCy);
+    compositor.Compose(Layers(), {caret}, backend_);
+    for (int y = edge - 8; y < edge + 10; ++y) {
+      for (int x = 8; x < 16; ++x) {
+        const bool inCaret = x >= 10 && x < 14 && y >= edge - 5 && y < edge + 7;
+        const bool lit = !m || (y - (edge - 5)) % 3 == 0;
+        const uint32_t want =
+            inCaret && lit ? Want(x, y) ^ 0xFFFFFF : Want(x, y);
+        ASSERT_EQ(backend_.screen.At(x, y), want) << x << "," << y;
+      }
+    }
+  }
 }
 
 }  // namespace

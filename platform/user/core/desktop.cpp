@@ -85,6 +85,23 @@ void AddLayers(Wnd& w, const RECT& rcClip, std::vector<Layer>& layers,
   }
 }
 
+// The desktop and every window shown on it, bottom first; false when there
+// is no desktop.
+bool AddScreenLayers(std::vector<Layer>& layers,
+                     std::vector<Overlay>& overlays) {
+  Wnd* d = GetWnd(DesktopHwnd());
+  if (!d) return false;
+  const RECT screen = d->rcWindow;
+  const bool fSolid = d->surface.cx == 0;
+  layers.push_back(Layer{d->hwnd, fSolid ? nullptr : &d->surface, POINT{0, 0},
+                         screen, desktopPixel});
+  for (auto it = d->children.rbegin(); it != d->children.rend(); ++it) {
+    if (Wnd* w = GetWnd(*it)) AddLayers(*w, screen, layers, overlays);
+  }
+  AddTrackingOverlays(overlays, layers.size() - 1);
+  return true;
+}
+
 void EndSession() {
   const std::vector<HWND> tops = ChildrenOf(DesktopHwnd());
   for (HWND h : tops) {
@@ -158,22 +175,22 @@ void ComposeScreen() {
     Wnd* w = GetWnd(h);
     if (w && w->fNcDirty && IsShown(*w)) DrawNonClient(*w);
   }
-  Wnd* d = GetWnd(DesktopHwnd());
-  if (!d) return;
   std::vector<Layer> layers;
   std::vector<Overlay> overlays;
-  const RECT screen = d->rcWindow;
-  const bool fSolid = d->surface.cx == 0;
-  layers.push_back(Layer{d->hwnd, fSolid ? nullptr : &d->surface, POINT{0, 0},
-                         screen, desktopPixel});
-  for (auto it = d->children.rbegin(); it != d->children.rend(); ++it) {
-    if (Wnd* w = GetWnd(*it)) AddLayers(*w, screen, layers, overlays);
-  }
-  AddTrackingOverlays(overlays, layers.size() - 1);
-  compositor->Compose(layers, overlays, *backend);
+  if (AddScreenLayers(layers, overlays))
+    compositor->Compose(layers, overlays, *backend);
 }
 
-const Surface& Screen() { return compositor->Screen(); }
+void RedrawScreen(const RECT& rcScreen) {
+  if (compositor) compositor->Damage(rcScreen);
+}
+
+Surface Screen() {
+  std::vector<Layer> layers;
+  std::vector<Overlay> overlays;
+  if (!compositor || !AddScreenLayers(layers, overlays)) return Surface();
+  return compositor->Snapshot(layers, overlays);
+}
 
 Surface& SurfaceToDraw(Wnd& w) {
   if (w.hwnd == DesktopHwnd() && w.surface.cx == 0)

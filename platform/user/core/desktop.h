@@ -37,8 +37,12 @@ void SetSessionEndHandler(std::function<void()> handler);
 // Brings the screen up to date (non-client areas, composition, the caret)
 // and presents what changed.  Waiting for input does this by itself.
 void ComposeScreen();
-// The composed screen, as last presented.
-const Surface& Screen();
+// Draws part of the screen again at the next composition: the display lost
+// those pixels.
+void RedrawScreen(const RECT& rcScreen);
+// The whole screen as the windows make it up now, in a surface of its own
+// (the display holds the only other picture of it); empty with no desktop.
+Surface Screen();
 
 struct Wnd;
 // The surface that a DC on the window draws into.  The desktop is its one

@@ -244,6 +244,7 @@ bool ConvertNextInputEvent() {
       ConvertWheel(ev);
       return true;
     case InputEvent::Type::CloseRequest:
+    case InputEvent::Type::Exposed:
       return true;
   }
   return true;

@@ -36,6 +36,8 @@ QueueState& State() { return DesktopPart<QueueState>(); }
 void Accept(const InputEvent& ev) {
   if (ev.type == InputEvent::Type::CloseRequest) {
     RequestEndSession();
+  } else if (ev.type == InputEvent::Type::Exposed) {
+    RedrawScreen(ev.rcExposed);
   } else if (!TakenForPaste(ev)) {
     QueueInputEvent(ev);
   }

@@ -2,6 +2,7 @@
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -274,6 +275,65 @@ bool XTools::RequestClose(pid_t pid) {
   }
   XCloseDisplay(dpy);
   return sent;
+}
+
+bool XTools::CoverAndUncover(pid_t pid, int x, int y, int cx, int cy) {
+  Display* dpy = XOpenDisplay(display_.c_str());
+  if (!dpy) return false;
+  const std::vector<Window> windows = WindowsOf(dpy, pid);
+  int xRoot = 0, yRoot = 0;
+  Window child = None;
+  const bool found =
+      !windows.empty() &&
+      XTranslateCoordinates(dpy, windows[0], DefaultRootWindow(dpy), x, y,
+                            &xRoot, &yRoot, &child);
+  if (found) {
+    XSetWindowAttributes cover{};
+    cover.override_redirect = True;
+    cover.background_pixel = WhitePixel(dpy, DefaultScreen(dpy));
+    const Window w = XCreateWindow(
+        dpy, DefaultRootWindow(dpy), xRoot, yRoot, cx, cy, 0, CopyFromParent,
+        InputOutput, CopyFromParent, CWOverrideRedirect | CWBackPixel, &cover);
+    XMapRaised(dpy, w);
+    XSync(dpy, False);
+    XDestroyWindow(dpy, w);
+    XSync(dpy, False);
+  }
+  XCloseDisplay(dpy);
+  return found;
+}
+
+bool XTools::WindowPixels(pid_t pid, wpl::Surface* pOut) {
+  Display* dpy = XOpenDisplay(display_.c_str());
+  if (!dpy) return false;
+  const std::vector<Window> windows = WindowsOf(dpy, pid);
+  XWindowAttributes attrs;
+  XImage* image = nullptr;
+  if (!windows.empty() && XGetWindowAttributes(dpy, windows[0], &attrs)) {
+    image = XGetImage(dpy, windows[0], 0, 0, attrs.width, attrs.height,
+                      AllPlanes, ZPixmap);
+  }
+  if (image) {
+    const unsigned long masks[] = {attrs.visual->red_mask,
+                                   attrs.visual->green_mask,
+                                   attrs.visual->blue_mask};
+    *pOut = wpl::Surface(image->width, image->height, 0);
+    for (int y = 0; y < image->height; ++y) {
+      for (int x = 0; x < image->width; ++x) {
+        const unsigned long pixel = XGetPixel(image, x, y);
+        uint32_t rgb = 0;
+        for (unsigned long mask : masks) {
+          const unsigned long value = (pixel & mask) >> __builtin_ctzl(mask);
+          rgb = rgb << 8 |
+                static_cast<uint32_t>(value << (8 - __builtin_popcountl(mask)));
+        }
+        pOut->Row(y)[x] = rgb;
+      }
+    }
+    XDestroyImage(image);
+  }
+  XCloseDisplay(dpy);
+  return image != nullptr;
 }
 
 std::string XTools::WindowTitle(pid_t pid) {

@@ -51,6 +51,14 @@ class XTools {
   // manager does when the user clicks a window's close button (the
   // WM_DELETE_WINDOW protocol); false when no such window takes it.
   bool RequestClose(pid_t pid);
+  // Another program's window mapped over (x, y, cx, cy) of the first
+  // top-level window of process pid and taken away again, as another
+  // program's menu would; false when pid has no window.
+  bool CoverAndUncover(pid_t pid, int x, int y, int cx, int cy);
+  // The pixels the server holds for the first top-level window of process
+  // pid, each 0x00RRGGBB, the bits a visual of fewer than 8 a channel lacks
+  // 0; false when it has none.
+  bool WindowPixels(pid_t pid, wpl::Surface* pOut);
   // The title (_NET_WM_NAME, UTF-8) of the first top-level window of
   // process pid; empty when there is none.
   std::string WindowTitle(pid_t pid);

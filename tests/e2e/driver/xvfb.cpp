@@ -10,7 +10,8 @@
 
 namespace e2e {
 
-std::unique_ptr<Xvfb> Xvfb::Start(int cx, int cy, int ms, std::string* pError) {
+std::unique_ptr<Xvfb> Xvfb::Start(int cx, int cy, int ms, std::string* pError,
+                                  int depth) {
   int fds[2];
   if (pipe2(fds, O_CLOEXEC) != 0) {
     *pError = std::string("pipe: ") + std::strerror(errno);
@@ -18,16 +19,12 @@ std::unique_ptr<Xvfb> Xvfb::Start(int cx, int cy, int ms, std::string* pError) {
   }
   // -displayfd: the server picks a free display number and writes it to the
   // pipe when it accepts connections.
+  const std::string screen = std::to_string(cx) + "x" + std::to_string(cy) +
+                             "x" + std::to_string(depth);
   std::vector<std::string> argv = {
-      "/usr/bin/Xvfb",
-      "-displayfd",
-      std::to_string(fds[1]),
-      "-screen",
-      "0",
-      std::to_string(cx) + "x" + std::to_string(cy) + "x24",
-      "-nolisten",
-      "tcp",
-      "-noreset"};
+      "/usr/bin/Xvfb", "-displayfd", std::to_string(fds[1]),
+      "-screen",       "0",          screen,
+      "-nolisten",     "tcp",        "-noreset"};
   std::unique_ptr<Process> server =
       Process::Start(argv, CleanEnvironment(), pError, fds[1]);
   close(fds[1]);

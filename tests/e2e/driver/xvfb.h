@@ -11,10 +11,10 @@ namespace e2e {
 
 class Xvfb {
  public:
-  // Starts a cx x cy x 24 screen and waits (at most ms) until it accepts
-  // connections.
+  // Starts a cx x cy screen of `depth` bits a pixel and waits (at most ms)
+  // until it accepts connections.
   static std::unique_ptr<Xvfb> Start(int cx, int cy, int ms,
-                                     std::string* pError);
+                                     std::string* pError, int depth = 24);
 
   // ":N", for DISPLAY.
   const std::string& Display() const { return display_; }
