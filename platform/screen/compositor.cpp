@@ -149,14 +149,24 @@ void Compositor::Compose(const std::vector<Layer>& layers,
   // Each rectangle on its own: the union of a caret and a character far
   // from it would send all that lies between.
   for (const RECT& rc : damage_) {
-    for (int top = rc.top; top < rc.bottom; top += band_.cy) {
+    for (int top = rc.top; top < rc.bottom; top += kBandRows) {
       const RECT band{rc.left, top, rc.right,
-                      std::min(top + band_.cy, rc.bottom)};
+                      std::min(top + kBandRows, rc.bottom)};
+      ShapeBand(band.right - band.left, band.bottom - band.top);
       Draw(band_, band, layers, overlays);
       backend.Present(band_, band);
     }
   }
   damage_.clear();
+}
+
+void Compositor::ShapeBand(int cx, int cy) {
+  // Within the room made for a band across the screen: nothing is
+  // allocated, and the rows lie one after the other, as a display sends
+  // them (Xlib copies rows with gaps between them into a buffer it keeps).
+  band_.px.resize(static_cast<size_t>(cx) * cy);
+  band_.cx = cx;
+  band_.cy = cy;
 }
 
 Surface Compositor::Snapshot(const std::vector<Layer>& layers,

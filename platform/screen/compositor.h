@@ -60,6 +60,8 @@ class Compositor {
  private:
   void DamageChangedLayers(const std::vector<Layer>& layers);
   void DamageChangedOverlays(const std::vector<Overlay>& overlays);
+  // Makes the band cx pixels across and cy rows high.
+  void ShapeBand(int cx, int cy);
   // Draws rc of the screen into `to`, whose (0, 0) is rc's top left.
   static void Draw(Surface& to, const RECT& rc,
                    const std::vector<Layer>& layers,

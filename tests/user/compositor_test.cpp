@@ -18,6 +18,10 @@ class FramebufferBackend : public wpl::DisplayBackend {
   int Height() const override { return screen.cy; }
   uint64_t Now() override { return 0; }
   void Present(const wpl::Surface& pixels, const RECT& rc) override {
+    // Exactly the rectangle, rows one after the other: Xlib sends such
+    // pixels as they are, and copies any others into a buffer it keeps.
+    EXPECT_EQ(pixels.cx, rc.right - rc.left);
+    EXPECT_EQ(pixels.cy, rc.bottom - rc.top);
     screen.Blit(rc.left, rc.top, pixels,
                 RECT{0, 0, rc.right - rc.left, rc.bottom - rc.top});
     presented.push_back(rc);
