@@ -43,4 +43,6 @@ std::vector<FontFile> MatchingFontFiles(const std::string& pattern) {
   return files;
 }
 
+void EndFontLookups() { FcFini(); }
+
 }  // namespace wpl::gdi

@@ -15,4 +15,8 @@ struct FontFile {
 // "monospace"), best match first.
 std::vector<FontFile> MatchingFontFiles(const std::string& pattern);
 
+// Frees fontconfig's configuration and caches, for a program done looking
+// fonts up; the next lookup reads them again.
+void EndFontLookups();
+
 }  // namespace wpl::gdi

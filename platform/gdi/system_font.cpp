@@ -39,6 +39,8 @@ std::unique_ptr<GlyphFont> ChooseSystemFont(const char* fontFile,
 const GlyphFont& SystemFont() {
   static const std::unique_ptr<GlyphFont> font = [] {
     auto f = ChooseSystemFont(std::getenv("WPL_FONT"), std::cerr);
+    // The font's file is open: nothing looks a font up again.
+    EndFontLookups();
     if (!f) {
       Report("no fixed-pitch font found; install fonts-terminus-otb");
       std::exit(EXIT_FAILURE);
