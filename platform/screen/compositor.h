@@ -41,8 +41,8 @@ bool operator==(const Overlay& a, const Overlay& b);
 
 class Compositor {
  public:
-  // Rows of one band: 128 KB at 1024 pixels across.
-  static constexpr int kBandRows = 32;
+  // Rows of one band: 64 KB at 1024 pixels across.
+  static constexpr int kBandRows = 16;
 
   Compositor(int cx, int cy);
 

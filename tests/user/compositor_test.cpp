@@ -26,6 +26,19 @@ class FramebufferBackend : public wpl::DisplayBackend {
                 RECT{0, 0, rc.right - rc.left, rc.bottom - rc.top});
     presented.push_back(rc);
   }
+  // What was presented, each rectangle's bands joined again.
+  std::vector<RECT> Rectangles() const {
+    std::vector<RECT> out;
+    for (const RECT& r : presented) {
+      RECT* last = out.empty() ? nullptr : &out.back();
+      if (last && last->left == r.left && last->right == r.right &&
+          last->bottom == r.top)
+        last->bottom = r.bottom;
+      else
+        out.push_back(r);
+    }
+    return out;
+  }
   bool WaitEvent(wpl::InputEvent*, std::optional<uint64_t>) override {
     return false;
   }
@@ -85,16 +98,16 @@ TEST_F(CompositorTest, OnlyWhatChangedIsRedrawnAndPresented) {
   // Damage on a surface, in its own coordinates.
   low_.Fill(RECT{0, 0, 5, 5}, kBlue);
   Compose();
-  ASSERT_EQ(backend_.presented.size(), 1u);
-  EXPECT_TRUE(Same(backend_.presented[0], RECT{10, 10, 15, 15}));
+  ASSERT_EQ(backend_.Rectangles().size(), 1u);
+  EXPECT_TRUE(Same(backend_.Rectangles()[0], RECT{10, 10, 15, 15}));
   EXPECT_EQ(At(12, 12), kBlue);
   // A moved layer: its old and its new place, each on its own rather than
   // all that lies between them.
   lowAt_ = POINT{50, 40};
   Compose();
-  ASSERT_EQ(backend_.presented.size(), 2u);
-  EXPECT_TRUE(Same(backend_.presented[0], RECT{50, 40, 90, 70}));
-  EXPECT_TRUE(Same(backend_.presented[1], RECT{10, 10, 50, 40}));
+  ASSERT_EQ(backend_.Rectangles().size(), 2u);
+  EXPECT_TRUE(Same(backend_.Rectangles()[0], RECT{50, 40, 90, 70}));
+  EXPECT_TRUE(Same(backend_.Rectangles()[1], RECT{10, 10, 50, 40}));
   EXPECT_EQ(At(12, 12), kGrey) << "uncovered";
   EXPECT_EQ(At(55, 45), kRed);
 }
@@ -109,9 +122,9 @@ TEST_F(CompositorTest, ChangesFarApartArePresentedApart) {
   caret.rcClip = RECT{10, 10, 50, 40};
   caret.aboveLayer = 1;
   Compose({caret});
-  ASSERT_EQ(backend_.presented.size(), 2u);
-  EXPECT_TRUE(Same(backend_.presented[0], RECT{90, 70, 98, 78}));
-  EXPECT_TRUE(Same(backend_.presented[1], RECT{12, 12, 14, 24}));
+  ASSERT_EQ(backend_.Rectangles().size(), 2u);
+  EXPECT_TRUE(Same(backend_.Rectangles()[0], RECT{90, 70, 98, 78}));
+  EXPECT_TRUE(Same(backend_.Rectangles()[1], RECT{12, 12, 14, 24}));
   EXPECT_EQ(At(95, 75), kRed);
   EXPECT_EQ(At(13, 20), kRed ^ 0xFFFFFF);
 }
@@ -188,7 +201,7 @@ TEST_F(CompositorTest, DamageDrawsLostPixelsAgain) {
   backend_.screen.Fill(RECT{0, 0, 100, 80}, 0);
   compositor_.Damage(RECT{5, 5, 20, 20});
   Compose();
-  ASSERT_EQ(backend_.presented.size(), 1u);
+  ASSERT_EQ(backend_.Rectangles().size(), 1u);
   EXPECT_EQ(At(5, 5), kGrey);
   EXPECT_EQ(At(15, 15), kRed);
   EXPECT_EQ(At(25, 25), 0u) << "not lost, not drawn";
