@@ -350,14 +350,17 @@ ProbeServer::Answer ProbeServer::AnswerTo(const std::string& request) {
 }
 
 ProbeServer::Answer ProbeServer::ScreenPng() {
-  Surface screen = user::Screen();
-  if (!png_ || screen.cx != pngCx_ || screen.cy != pngCy_ ||
-      screen.px != pngPixels_) {
-    std::vector<uint8_t> png = gdi::EncodePng(screen);
+  user::SnapshotScreen(shot_);
+  if (!png_ || shot_.cx != pngCx_ || shot_.cy != pngCy_ ||
+      shot_.px != pngPixels_) {
+    std::vector<uint8_t> png = gdi::EncodePng(shot_);
     png_ = std::make_shared<const std::string>(png.begin(), png.end());
-    pngPixels_ = std::move(screen.px);
-    pngCx_ = screen.cx;
-    pngCy_ = screen.cy;
+    // The old pixels become the next snapshot's room: a probe asked for
+    // the screen again and again allocates no screen each time.
+    std::swap(pngPixels_, shot_.px);
+    pngCx_ = shot_.cx;
+    pngCy_ = shot_.cy;
+    shot_.px.resize(pngPixels_.size());
   }
   return png_;
 }

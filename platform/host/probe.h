@@ -33,6 +33,7 @@
 #include <poll.h>
 
 #include "screen/backend.h"
+#include "wpl/surface.h"
 
 namespace wpl {
 
@@ -92,8 +93,9 @@ class ProbeServer {
   std::vector<Connection> connections_;
   size_t nextToAnswer_ = 0;  // where the round of answering starts
   Clock::time_point restUntil_{};
-  // The last screen sent and its PNG: a screen that did not change is not
-  // encoded again.
+  // The screen drawn for the last request, and the last screen sent with
+  // its PNG: a screen that did not change is not encoded again.
+  Surface shot_;
   std::vector<uint32_t> pngPixels_;
   int pngCx_ = 0;
   int pngCy_ = 0;

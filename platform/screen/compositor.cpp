@@ -169,11 +169,12 @@ void Compositor::ShapeBand(int cx, int cy) {
   band_.cy = cy;
 }
 
-Surface Compositor::Snapshot(const std::vector<Layer>& layers,
-                             const std::vector<Overlay>& overlays) const {
-  Surface screen(rcScreen_.right, rcScreen_.bottom, 0);
+void Compositor::Snapshot(const std::vector<Layer>& layers,
+                          const std::vector<Overlay>& overlays,
+                          Surface& screen) const {
+  if (screen.cx != rcScreen_.right || screen.cy != rcScreen_.bottom)
+    screen = Surface(rcScreen_.right, rcScreen_.bottom, 0);
   Draw(screen, rcScreen_, layers, overlays);
-  return screen;
 }
 
 }  // namespace wpl

@@ -52,10 +52,12 @@ class Compositor {
   // overlays and presents what changed.
   void Compose(const std::vector<Layer>& layers,
                const std::vector<Overlay>& overlays, DisplayBackend& backend);
-  // The whole screen as the layers and overlays draw it, in a surface of its
-  // own.  What the next Compose redraws stays as it was.
-  Surface Snapshot(const std::vector<Layer>& layers,
-                   const std::vector<Overlay>& overlays) const;
+  // Draws the whole screen as the layers and overlays make it up into
+  // `screen`, made the screen's size first if it is not; a caller that
+  // keeps it allocates nothing the next time.  What the next Compose
+  // redraws stays as it was.
+  void Snapshot(const std::vector<Layer>& layers,
+                const std::vector<Overlay>& overlays, Surface& screen) const;
 
  private:
   void DamageChangedLayers(const std::vector<Layer>& layers);

@@ -215,7 +215,11 @@ TEST_F(CompositorTest, ASnapshotLeavesTheDamageAlone) {
   wpl::Overlay caret;
   caret.rc = RECT{40, 50, 42, 60};
   caret.rcClip = RECT{0, 0, 100, 80};
-  const wpl::Surface shot = compositor_.Snapshot(Layers(), {caret});
+  // A surface of another size, and one that holds an older picture.
+  wpl::Surface shot(3, 3, kRed), again(100, 80, kRed);
+  compositor_.Snapshot(Layers(), {caret}, shot);
+  compositor_.Snapshot(Layers(), {caret}, again);
+  EXPECT_TRUE(again.px == shot.px);
   ASSERT_EQ(shot.cx, 100);
   ASSERT_EQ(shot.cy, 80);
   EXPECT_EQ(shot.At(12, 12) & 0xFFFFFF, kBlue);

@@ -185,11 +185,13 @@ void RedrawScreen(const RECT& rcScreen) {
   if (compositor) compositor->Damage(rcScreen);
 }
 
-Surface Screen() {
+void SnapshotScreen(Surface& screen) {
   std::vector<Layer> layers;
   std::vector<Overlay> overlays;
-  if (!compositor || !AddScreenLayers(layers, overlays)) return Surface();
-  return compositor->Snapshot(layers, overlays);
+  if (compositor && AddScreenLayers(layers, overlays))
+    compositor->Snapshot(layers, overlays, screen);
+  else
+    screen = Surface();
 }
 
 Surface& SurfaceToDraw(Wnd& w) {

@@ -40,9 +40,9 @@ void ComposeScreen();
 // Draws part of the screen again at the next composition: the display lost
 // those pixels.
 void RedrawScreen(const RECT& rcScreen);
-// The whole screen as the windows make it up now, in a surface of its own
-// (the display holds the only other picture of it); empty with no desktop.
-Surface Screen();
+// Draws the whole screen as the windows make it up now into `screen` (the
+// display holds the only other picture of it); empty with no desktop.
+void SnapshotScreen(Surface& screen);
 
 struct Wnd;
 // The surface that a DC on the window draws into.  The desktop is its one
