@@ -304,9 +304,10 @@ void TelnetComClient::Answer(unsigned command,
       if (v >= 1 && v <= 3) {
         if (expected(command) && v != asked) note(FlowName(asked), FlowName(v));
       } else if (v == kBreakOn || v == kBreakOff) {
-        if (expected(kPendingBreak) && v != asked)
-          note(asked == kBreakOn ? "break on" : "break off",
-               v == kBreakOn ? "it on" : "it off");
+        // ser2net answers every break command "on", so only an "off" for
+        // an "on" is a refusal.
+        if (expected(kPendingBreak) && v == kBreakOff && asked == kBreakOn)
+          note("break on", "it off");
       }
       return;
     case kNotifyLineState:

@@ -99,8 +99,14 @@ TEST_F(Ser2netLine, ABreakIsTakenByTheServer) {
   ASSERT_EQ(OpenComm("COM1", 1024, 1024), 0);
   ASSERT_EQ(Apply("COM1:2400,n,8"), 0);
   ASSERT_TRUE(PumpUntil([&] { return SlaveSpeed(server_) == B2400; }));
+  auto after = [](std::chrono::milliseconds wait) {
+    auto end = std::chrono::steady_clock::now() + wait;
+    return [end] { return std::chrono::steady_clock::now() >= end; };
+  };
   testing::internal::CaptureStderr();
+  // Held for a while, as the terminal holds it.
   EXPECT_EQ(SetCommBreak(0), 0);
+  PumpUntil(after(100ms));
   EXPECT_EQ(ClearCommBreak(0), 0);
   ASSERT_EQ(WriteComm(0, "x", 1), 1);
   std::string atHost;
@@ -108,8 +114,9 @@ TEST_F(Ser2netLine, ABreakIsTakenByTheServer) {
     atHost += server_.Host().Receive(1, 1ms);
     return !atHost.empty();
   });
-  // The server answers each break command; one it did not take would be
-  // named on stderr.
+  // Long enough for both answers; one the client took for a refusal would
+  // be named on stderr.
+  PumpUntil(after(200ms));
   EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
   EXPECT_EQ(atHost, "x");
 }
