@@ -79,25 +79,21 @@ static void SendKey(WORD wVirtKey) {
 // and the session's end waiting.  The bytes come a buffer a call, not one
 // a call, which would cost more than interpreting them; a buffer larger
 // than the port's queue lets the port read the device in larger pieces.
+// The context is taken only once bytes came: most ticks find none.
 static void PollHost(HWND hWnd) {
   if (nBreakTicks != 0 && --nBreakTicks == 0) ClearCommBreak(nCid);
-  hdcTerm = GetDC(hWnd);
-  BOOL fAny = FALSE;
   char achRead[4096];
-  int cbRead;
-  while ((cbRead = ReadComm(nCid, achRead, sizeof achRead)) > 0) {
-    if (!fAny) {
-      fAny = TRUE;
-      HideCaret(hWnd);
-      TermBeginBatch();
-    }
+  int cbRead = ReadComm(nCid, achRead, sizeof achRead);
+  if (cbRead <= 0) return;
+  hdcTerm = GetDC(hWnd);
+  HideCaret(hWnd);
+  TermBeginBatch();
+  do {
     TermProcessBytes(achRead, cbRead);
-  }
-  if (fAny) {
-    TermEndBatch();
-    TermSetCaretPos();
-    ShowCaret(hWnd);
-  }
+  } while ((cbRead = ReadComm(nCid, achRead, sizeof achRead)) > 0);
+  TermEndBatch();
+  TermSetCaretPos();
+  ShowCaret(hWnd);
   ReleaseDC(hWnd, hdcTerm);
 }
 
