@@ -26,6 +26,7 @@ LAYERS = {
     "wpl_report": 2,
     "wpl_kernel": 3,
     "wpl_serial": 3,
+    "wpl_surface": 3,
     "wpl_gdi": 4,
     "wpl_res": 4,
     "wpl_screen": 5,

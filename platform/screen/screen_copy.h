@@ -21,8 +21,6 @@ class ScreenCopy {
   void Take(const Surface& pixels, const RECT& rcScreen);
 
  private:
-  // Only Surface's inline parts: the SDL display's module takes this in
-  // without the drawing library.
   Surface screen_;
 };
 
