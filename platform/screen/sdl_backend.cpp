@@ -80,7 +80,7 @@ std::unique_ptr<SdlBackend> SdlBackend::Open(int cx, int cy, int scale,
   return backend;
 }
 
-SdlBackend::SdlBackend(int cx, int cy) : cxScreen_(cx), cyScreen_(cy) {}
+SdlBackend::SdlBackend(int cx, int cy) : picture_(cx, cy) {}
 
 bool SdlBackend::Start(int scale, const char* title, std::string* pError) {
   // The session ends through our own SIGTERM/SIGHUP handling and through
@@ -113,7 +113,7 @@ bool SdlBackend::Start(int scale, const char* title, std::string* pError) {
   if (SDL_GetDisplayUsableBounds(0, &bounds) == 0) {
     usable = HostSize{bounds.w, bounds.h};
   }
-  const HostSize size = HostWindowSize(cxScreen_, cyScreen_, scale, usable);
+  const HostSize size = HostWindowSize(Width(), Height(), scale, usable);
   window_ =
       SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                        size.cx, size.cy, SDL_WINDOW_RESIZABLE);
@@ -122,8 +122,8 @@ bool SdlBackend::Start(int scale, const char* title, std::string* pError) {
     return false;
   }
   // Averaged down to half its size, the system font still reads.
-  SDL_SetWindowMinimumSize(window_, std::max(1, cxScreen_ / 2),
-                           std::max(1, cyScreen_ / 2));
+  SDL_SetWindowMinimumSize(window_, std::max(1, Width() / 2),
+                           std::max(1, Height() / 2));
   Relayout();
   if (!windowSurface_) {
     *pError =
@@ -177,29 +177,22 @@ void SdlBackend::SetTitle(const std::string& title) {
 void SdlBackend::Relayout() {
   windowSurface_ = SDL_GetWindowSurface(window_);
   if (!windowSurface_) return;
-  placement_ =
-      PlaceScreen(cxScreen_, cyScreen_, windowSurface_->w, windowSurface_->h);
-  scaler_ = PictureScaler(cxScreen_, cyScreen_, placement_.cx, placement_.cy);
+  const bool fCopyMade = picture_.Place(windowSurface_->w, windowSurface_->h);
   FillBorders();
   fBordersUnsent_ = true;
-  const RECT whole{0, 0, cxScreen_, cyScreen_};
-  if (Scaled() && copy_.Kept()) {
-    Draw(copy_.Screen(), POINT{0, 0}, scaler_.PictureRect(whole));
+  const RECT whole{0, 0, Width(), Height()};
+  if (picture_.Scaled() && !fCopyMade) {
+    Draw(picture_.FromCopy(whole));
     SendBorders();
     return;
   }
-  copy_.Follow(Scaled(), cxScreen_, cyScreen_);
   // The new window surface holds no picture yet.
   if (fShown_) input_.PushExposed(whole);
 }
 
-bool SdlBackend::Scaled() const {
-  return placement_.cx != cxScreen_ || placement_.cy != cyScreen_;
-}
-
 // The window's parts around the picture that are not empty.
 std::vector<SDL_Rect> SdlBackend::Borders() const {
-  const ScreenPlacement& p = placement_;
+  const ScreenPlacement& p = picture_.Placement();
   const int cx = windowSurface_->w, cy = windowSurface_->h;
   std::vector<SDL_Rect> borders;
   for (const SDL_Rect& r :
@@ -226,24 +219,19 @@ void SdlBackend::SendBorders() {
 }
 
 void SdlBackend::Present(const Surface& pixels, const RECT& rcScreen) {
-  const RECT r = Intersection(rcScreen, RECT{0, 0, cxScreen_, cyScreen_});
-  if (!windowSurface_ || RectEmpty(r)) return;
+  if (!windowSurface_) return;
+  const std::optional<HostPicture::Piece> piece =
+      picture_.Present(pixels, rcScreen);
+  if (!piece) return;
   fShown_ = true;
-  if (Scaled()) {
-    copy_.Take(pixels, rcScreen);
-    Draw(copy_.Screen(), POINT{0, 0}, scaler_.PictureRect(r));
-  } else {
-    Draw(pixels, POINT{rcScreen.left, rcScreen.top}, r);
-  }
+  Draw(*piece);
   if (fBordersUnsent_) SendBorders();
 }
 
-// Makes rcPicture of the picture in the window surface and sends it.
-// source's (0, 0) lies at sourceAt on the screen; scaled, it is the whole
-// screen.
-void SdlBackend::Draw(const Surface& source, POINT sourceAt,
-                      const RECT& rcPicture) {
-  const ScreenPlacement& p = placement_;
+// Makes the piece of the picture in the window surface and sends it.
+void SdlBackend::Draw(const HostPicture::Piece& piece) {
+  const RECT& rcPicture = piece.rcPicture;
+  const ScreenPlacement& p = picture_.Placement();
   const int x0 = rcPicture.left;
   const int y0 = rcPicture.top;
   const int y1 = rcPicture.bottom;
@@ -261,12 +249,7 @@ void SdlBackend::Draw(const Surface& source, POINT sourceAt,
     SDL_ConvertPixels(width, 1, SDL_PIXELFORMAT_RGB888, line, width * 4,
                       format->format, dst, windowSurface_->pitch);
   };
-  if (Scaled()) {
-    scaler_.Draw(source, rcPicture, put);
-  } else {
-    for (int y = y0; y < y1; ++y)
-      put(y, source.Row(y - sourceAt.y) + x0 - sourceAt.x);
-  }
+  picture_.Draw(piece, put);
   if (locked) SDL_UnlockSurface(windowSurface_);
   SDL_Rect changed{p.x + x0, p.y + y0, width, y1 - y0};
   SDL_UpdateWindowSurfaceRects(window_, &changed, 1);
@@ -358,8 +341,7 @@ void SdlBackend::Translate(const SDL_Event& e) {
       const int notches = static_cast<int>(wheelTurned_);
       wheelTurned_ -= static_cast<float>(notches);
       if (notches == 0) break;
-      input_.PushWheel(ScreenPointOf(placement_, cxScreen_, cyScreen_,
-                                     e.wheel.mouseX, e.wheel.mouseY),
+      input_.PushWheel(picture_.ScreenPoint(e.wheel.mouseX, e.wheel.mouseY),
                        notches);
       break;
     }
@@ -406,8 +388,7 @@ void SdlBackend::TranslateKeyDown(const SDL_KeyboardEvent& key) {
 
 void SdlBackend::TranslateMouse(InputEvent::Type type, int x, int y,
                                 int button) {
-  input_.PushMouse(type, ScreenPointOf(placement_, cxScreen_, cyScreen_, x, y),
-                   button);
+  input_.PushMouse(type, picture_.ScreenPoint(x, y), button);
 }
 
 void SdlBackend::SetIcon(int cx, int cy, std::span<const uint32_t> argb) {
@@ -428,7 +409,8 @@ std::string SdlBackend::DescribeJson() {
   int x = 0, y = 0, cx = 0, cy = 0;
   SDL_GetWindowPosition(window_, &x, &y);
   SDL_GetWindowSize(window_, &cx, &cy);
-  return HostWindowJson(SDL_GetCurrentVideoDriver(), x, y, cx, cy, placement_);
+  return HostWindowJson(SDL_GetCurrentVideoDriver(), x, y, cx, cy,
+                        picture_.Placement());
 }
 
 }  // namespace wpl

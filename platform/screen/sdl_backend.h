@@ -14,9 +14,8 @@
 
 #include "screen/host_window.h"
 #include "screen/host_input.h"
-#include "screen/picture_scaler.h"
+#include "screen/host_picture.h"
 #include "screen/sdl_clipboard.h"
-#include "screen/screen_copy.h"
 #include "screen/wake_pipe.h"
 
 struct _XDisplay;
@@ -33,8 +32,8 @@ class SdlBackend : public HostWindowBackend {
                                           std::string* pError);
   ~SdlBackend() override;
 
-  int Width() const override { return cxScreen_; }
-  int Height() const override { return cyScreen_; }
+  int Width() const override { return picture_.CxScreen(); }
+  int Height() const override { return picture_.CyScreen(); }
   void Present(const Surface& pixels, const RECT& rcScreen) override;
   bool WaitEvent(InputEvent* pEvent, std::optional<uint64_t> deadline) override;
   void Wake() override;
@@ -50,23 +49,18 @@ class SdlBackend : public HostWindowBackend {
   void RunWaker();
   int WaitX11(SDL_Event* pEvent, int timeout);
   void Relayout();
-  bool Scaled() const;
   std::vector<SDL_Rect> Borders() const;
   void FillBorders();
   void SendBorders();
-  void Draw(const Surface& source, POINT sourceAt, const RECT& rcPicture);
+  void Draw(const HostPicture::Piece& piece);
   void Translate(const SDL_Event& e);
   void TranslateKeyDown(const SDL_KeyboardEvent& key);
   void TranslateMouse(InputEvent::Type type, int x, int y, int button);
 
-  const int cxScreen_;
-  const int cyScreen_;
   SDL_Window* window_ = nullptr;
   SDL_Surface* windowSurface_ = nullptr;
-  ScreenPlacement placement_;
-  PictureScaler scaler_;
-  // The window surface holds the picture; scaled, this too.
-  ScreenCopy copy_;
+  // The window surface holds the picture; scaled, the copy too.
+  HostPicture picture_;
   bool fShown_ = false;  // a picture was presented
   // A fresh window surface is memory nobody touched yet: filling and
   // sending all of it before there is a picture cost the start-up 8 ms.

@@ -89,7 +89,7 @@ std::unique_ptr<X11Backend> X11Backend::Open(int cx, int cy, int scale,
 }
 
 X11Backend::X11Backend(int cx, int cy, Display* display)
-    : cxScreen_(cx), cyScreen_(cy), display_(display) {}
+    : picture_(cx, cy), display_(display) {}
 
 X11Backend::~X11Backend() {
   if (inputContext_) XDestroyIC(inputContext_);
@@ -107,7 +107,7 @@ bool X11Backend::Start(int scale, const char* title, std::string* pError) {
   const Window root = RootWindow(display_, screen);
 
   const std::optional<HostSize> usable = UsableArea();
-  const HostSize size = HostWindowSize(cxScreen_, cyScreen_, scale, usable);
+  const HostSize size = HostWindowSize(Width(), Height(), scale, usable);
   const HostSize area = usable.value_or(HostSize{
       DisplayWidth(display_, screen), DisplayHeight(display_, screen)});
   XSetWindowAttributes attrs{};
@@ -227,8 +227,8 @@ void X11Backend::SetProperties(const char* title) {
   XSizeHints* sizeHints = XAllocSizeHints();
   // Averaged down to half its size, the system font still reads.
   sizeHints->flags = PMinSize | PPosition;
-  sizeHints->min_width = std::max(1, cxScreen_ / 2);
-  sizeHints->min_height = std::max(1, cyScreen_ / 2);
+  sizeHints->min_width = std::max(1, Width() / 2);
+  sizeHints->min_height = std::max(1, Height() / 2);
   XWMHints* wmHints = XAllocWMHints();
   wmHints->flags = InputHint | StateHint;
   wmHints->input = True;
@@ -329,30 +329,25 @@ std::string X11Backend::DescribeJson() {
   Window child = None;
   XTranslateCoordinates(display_, window_, DefaultRootWindow(display_), 0, 0,
                         &x, &y, &child);
-  return HostWindowJson("x11", x, y, cxWindow_, cyWindow_, placement_);
+  return HostWindowJson("x11", x, y, cxWindow_, cyWindow_,
+                        picture_.Placement());
 }
 
 void X11Backend::Relayout(int cxWindow, int cyWindow) {
   cxWindow_ = cxWindow;
   cyWindow_ = cyWindow;
-  placement_ = PlaceScreen(cxScreen_, cyScreen_, cxWindow, cyWindow);
-  scaler_ = PictureScaler(cxScreen_, cyScreen_, placement_.cx, placement_.cy);
-  if (copy_.Follow(Scaled(), cxScreen_, cyScreen_) && fPresented_)
-    input_.PushExposed(RECT{0, 0, cxScreen_, cyScreen_});
-}
-
-bool X11Backend::Scaled() const {
-  return placement_.cx != cxScreen_ || placement_.cy != cyScreen_;
+  if (picture_.Place(cxWindow, cyWindow) && fPresented_)
+    input_.PushExposed(RECT{0, 0, Width(), Height()});
 }
 
 void X11Backend::Present(const Surface& pixels, const RECT& rcScreen) {
-  const RECT r = Intersection(rcScreen, RECT{0, 0, cxScreen_, cyScreen_});
-  if (RectEmpty(r)) return;
+  const std::optional<HostPicture::Piece> piece =
+      picture_.Present(pixels, rcScreen);
+  if (!piece) return;
   fPresented_ = true;
-  if (Scaled()) {
-    copy_.Take(pixels, rcScreen);
-    DrawConverted(copy_.Screen(), POINT{0, 0}, scaler_.PictureRect(r));
-  } else if (fSameFormat_) {
+  if (!picture_.Scaled() && fSameFormat_) {
+    const RECT& r = piece->rcPicture;
+    const ScreenPlacement& p = picture_.Placement();
     // The server takes the band's own rows: nothing is copied.
     XImage* image = XCreateImage(
         display_, visual_, depth_, ZPixmap, 0,
@@ -360,20 +355,19 @@ void X11Backend::Present(const Surface& pixels, const RECT& rcScreen) {
         pixels.cx, pixels.cy, 32, pixels.cx * 4);
     if (!image) return;
     XPutImage(display_, window_, gc_, image, r.left - rcScreen.left,
-              r.top - rcScreen.top, placement_.x + r.left, placement_.y + r.top,
-              r.right - r.left, r.bottom - r.top);
+              r.top - rcScreen.top, p.x + r.left, p.y + r.top, r.right - r.left,
+              r.bottom - r.top);
     image->data = nullptr;  // the band's, not the image's to free
     XDestroyImage(image);
   } else {
-    DrawConverted(pixels, POINT{rcScreen.left, rcScreen.top}, r);
+    DrawConverted(*piece);
   }
 }
 
 // The picture made row by row (scaled, or in the visual's pixel format) and
-// sent in bands.  source's (0, 0) lies at sourceAt on the screen; scaled, it
-// is the whole screen.
-void X11Backend::DrawConverted(const Surface& source, POINT sourceAt,
-                               const RECT& rcPicture) {
+// sent in bands.
+void X11Backend::DrawConverted(const HostPicture::Piece& piece) {
+  const RECT& rcPicture = piece.rcPicture;
   const int width = rcPicture.right - rcPicture.left;
   const int height = rcPicture.bottom - rcPicture.top;
   if (width <= 0 || height <= 0) return;
@@ -386,8 +380,9 @@ void X11Backend::DrawConverted(const Surface& source, POINT sourceAt,
   int bandTop = rcPicture.top;
   int rows = 0;
   auto send = [&] {
-    XPutImage(display_, window_, gc_, band, 0, 0, placement_.x + rcPicture.left,
-              placement_.y + bandTop, width, rows);
+    const ScreenPlacement& p = picture_.Placement();
+    XPutImage(display_, window_, gc_, band, 0, 0, p.x + rcPicture.left,
+              p.y + bandTop, width, rows);
     bandTop += rows;
     rows = 0;
   };
@@ -402,13 +397,7 @@ void X11Backend::DrawConverted(const Surface& source, POINT sourceAt,
     }
     if (++rows == bandRows) send();
   };
-  if (Scaled()) {
-    scaler_.Draw(source, rcPicture, put);
-  } else {
-    for (int y = rcPicture.top; y < rcPicture.bottom; ++y) {
-      put(y, source.Row(y - sourceAt.y) + rcPicture.left - sourceAt.x);
-    }
-  }
+  picture_.Draw(piece, put);
   if (rows > 0) send();
   band->data = nullptr;
   XDestroyImage(band);
@@ -428,11 +417,11 @@ void X11Backend::RedrawExposed(const XExposeEvent& expose) {
   // screen is on its way.
   if (!fPresented_) return;
   fShown_ = true;
-  const RECT rc = ScreenRectOf(placement_, cxScreen_, cyScreen_, expose.x,
-                               expose.y, expose.width, expose.height);
+  const RECT rc = ScreenRectOf(picture_.Placement(), Width(), Height(),
+                               expose.x, expose.y, expose.width, expose.height);
   if (RectEmpty(rc)) return;
-  if (Scaled()) {
-    DrawConverted(copy_.Screen(), POINT{0, 0}, scaler_.PictureRect(rc));
+  if (picture_.Scaled()) {
+    DrawConverted(picture_.FromCopy(rc));
   } else {
     input_.PushExposed(rc);
   }
@@ -601,9 +590,8 @@ void X11Backend::TranslateKeyRelease(XKeyEvent& key) {
 void X11Backend::TranslateButton(const XButtonEvent& button, bool down) {
   if (button.button == Button4 || button.button == Button5) {
     if (!down) return;  // a notch is a press and a release
-    input_.PushWheel(
-        ScreenPointOf(placement_, cxScreen_, cyScreen_, button.x, button.y),
-        button.button == Button4 ? 1 : -1);
+    input_.PushWheel(picture_.ScreenPoint(button.x, button.y),
+                     button.button == Button4 ? 1 : -1);
     return;
   }
   const int index = MouseButton(button.button);
@@ -615,8 +603,7 @@ void X11Backend::TranslateButton(const XButtonEvent& button, bool down) {
 
 void X11Backend::TranslateMouse(InputEvent::Type type, int x, int y,
                                 int button) {
-  input_.PushMouse(type, ScreenPointOf(placement_, cxScreen_, cyScreen_, x, y),
-                   button);
+  input_.PushMouse(type, picture_.ScreenPoint(x, y), button);
 }
 
 void X11Backend::TranslateClientMessage(const XClientMessageEvent& message) {

@@ -14,8 +14,7 @@
 
 #include "screen/host_window.h"
 #include "screen/host_input.h"
-#include "screen/picture_scaler.h"
-#include "screen/screen_copy.h"
+#include "screen/host_picture.h"
 #include "screen/wake_pipe.h"
 #include "screen/x11_clipboard.h"
 
@@ -33,8 +32,8 @@ class X11Backend : public HostWindowBackend {
   X11Backend(const X11Backend&) = delete;
   X11Backend& operator=(const X11Backend&) = delete;
 
-  int Width() const override { return cxScreen_; }
-  int Height() const override { return cyScreen_; }
+  int Width() const override { return picture_.CxScreen(); }
+  int Height() const override { return picture_.CyScreen(); }
   void Present(const Surface& pixels, const RECT& rcScreen) override;
   bool WaitEvent(InputEvent* pEvent, std::optional<uint64_t> deadline) override;
   void Wake() override;
@@ -52,9 +51,7 @@ class X11Backend : public HostWindowBackend {
   void FindNumLock();
   void OpenInputMethod();
   void Relayout(int cxWindow, int cyWindow);
-  bool Scaled() const;
-  void DrawConverted(const Surface& source, POINT sourceAt,
-                     const RECT& rcPicture);
+  void DrawConverted(const HostPicture::Piece& piece);
   uint32_t VisualPixel(uint32_t rgb) const;
   void RedrawExposed(const XExposeEvent& expose);
   bool Quiet() const;
@@ -67,8 +64,7 @@ class X11Backend : public HostWindowBackend {
   void TranslateMouse(InputEvent::Type type, int x, int y, int button);
   void TranslateClientMessage(const XClientMessageEvent& message);
 
-  const int cxScreen_;
-  const int cyScreen_;
+  HostPicture picture_;
   Display* const display_;
   Visual* visual_ = nullptr;
   int depth_ = 0;
@@ -89,10 +85,6 @@ class X11Backend : public HostWindowBackend {
   Atom utf8String_ = None;
   int cxWindow_ = 0;
   int cyWindow_ = 0;
-  ScreenPlacement placement_;
-  PictureScaler scaler_;
-  // At 1:1 none: what the server loses the desktop draws again.
-  ScreenCopy copy_;
   HostInput input_;
   unsigned numLockMask_ = 0;
   bool fPresented_ = false;  // since the window opened
