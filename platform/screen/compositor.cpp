@@ -10,12 +10,6 @@ namespace {
 // a little too much is cheaper than walking the layers for many pieces.
 constexpr size_t kMaxDamageRects = 16;
 
-bool SamePlace(const Layer& a, const Layer& b) {
-  return a.surface == b.surface && a.origin.x == b.origin.x &&
-         a.origin.y == b.origin.y && EqualRect(&a.rcClip, &b.rcClip) &&
-         (a.surface || a.fill == b.fill);
-}
-
 bool Inside(const RECT& inner, const RECT& outer) {
   return outer.left <= inner.left && outer.top <= inner.top &&
          outer.right >= inner.right && outer.bottom >= inner.bottom;
@@ -70,20 +64,30 @@ void Compositor::Damage(const RECT& rcScreen) {
   }
 }
 
+Compositor::Composed::Composed(const Layer& l)
+    : layer(l),
+      cx(l.surface ? l.surface->cx : 0),
+      cy(l.surface ? l.surface->cy : 0) {}
+
+bool Compositor::Composed::Same(const Layer& now) const {
+  const Layer& was = layer;
+  return was.id == now.id && was.surface == now.surface &&
+         was.origin.x == now.origin.x && was.origin.y == now.origin.y &&
+         EqualRect(&was.rcClip, &now.rcClip) &&
+         (now.surface ? now.surface->cx == cx && now.surface->cy == cy
+                      : was.fill == now.fill);
+}
+
 void Compositor::DamageChangedLayers(const std::vector<Layer>& layers) {
   // A layer that came, went, moved, was resized or changed its place in the
   // stacking order needs its old and new place redrawn.
   for (size_t i = 0; i < layers.size(); ++i) {
-    const Layer& now = layers[i];
-    const bool same = i < lastLayers_.size() && lastLayers_[i].id == now.id &&
-                      SamePlace(lastLayers_[i], now);
-    if (!same) Damage(now.rcClip);
+    if (i >= lastLayers_.size() || !lastLayers_[i].Same(layers[i]))
+      Damage(layers[i].rcClip);
   }
   for (size_t i = 0; i < lastLayers_.size(); ++i) {
-    const Layer& was = lastLayers_[i];
-    const bool same = i < layers.size() && layers[i].id == was.id &&
-                      SamePlace(layers[i], was);
-    if (!same) Damage(was.rcClip);
+    if (i >= layers.size() || !lastLayers_[i].Same(layers[i]))
+      Damage(lastLayers_[i].layer.rcClip);
   }
   // What the windows drew themselves.
   for (const Layer& layer : layers) {
@@ -144,7 +148,7 @@ void Compositor::Compose(const std::vector<Layer>& layers,
                          DisplayBackend& backend) {
   DamageChangedLayers(layers);
   DamageChangedOverlays(overlays);
-  lastLayers_ = layers;
+  lastLayers_.assign(layers.begin(), layers.end());
   lastOverlays_ = overlays;
   // Each rectangle on its own: the union of a caret and a character far
   // from it would send all that lies between.

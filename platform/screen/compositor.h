@@ -72,7 +72,16 @@ class Compositor {
   const RECT rcScreen_;
   Surface band_;
   std::vector<RECT> damage_;
-  std::vector<Layer> lastLayers_;
+  // The layers last composed, with their surfaces' sizes then: a surface
+  // resized in its layer's place uncovers or covers pixels too.
+  struct Composed {
+    Composed(const Layer& l);
+    bool Same(const Layer& now) const;
+    Layer layer;
+    int cx;
+    int cy;
+  };
+  std::vector<Composed> lastLayers_;
   std::vector<Overlay> lastOverlays_;
 };
 

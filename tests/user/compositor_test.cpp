@@ -112,6 +112,20 @@ TEST_F(CompositorTest, OnlyWhatChangedIsRedrawnAndPresented) {
   EXPECT_EQ(At(55, 45), kRed);
 }
 
+// A surface that shrinks within its layer's place uncovers what lies
+// below, though neither the layer's place nor its surface's damage says so.
+TEST_F(CompositorTest, ASurfaceResizedInItsPlaceShowsWhatItUncovers) {
+  Compose();
+  low_.Resize(10, 10, kRed);
+  Compose();
+  EXPECT_EQ(At(15, 15), kRed);
+  EXPECT_EQ(At(30, 15), kGrey) << "the desktop, no longer covered";
+  EXPECT_EQ(At(15, 35), kGrey);
+  low_.Resize(40, 30, kBlue);
+  Compose();
+  EXPECT_EQ(At(30, 15), kBlue) << "covered again";
+}
+
 // A caret blinking in one corner while a character changes in another:
 // two small rectangles go to the display, not the screen between them.
 TEST_F(CompositorTest, ChangesFarApartArePresentedApart) {
