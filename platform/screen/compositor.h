@@ -18,7 +18,8 @@ namespace wpl {
 
 // One window on the screen.  The surface's (0, 0) lies at `origin`; the
 // layer covers no pixel outside rcClip (screen coordinates).  A layer
-// without a surface is `fill` all over rcClip.
+// without a surface is `fill` all over rcClip.  A surface is one layer's
+// only: composing takes its damage.
 struct Layer {
   uint32_t id = 0;  // the same window keeps the same id
   Surface* surface = nullptr;
