@@ -211,8 +211,18 @@ int PrintGoals(const Results& results, const std::vector<double>& floor) {
                 met ? "met" : "MISSED");
   }
   std::printf(
-      "  (ten wake-ups a second that do nothing cost %s%% of a core here)\n",
+      "  (ten wake-ups a second that do nothing cost %s%% of a core here",
       Range(floor, "%.3g").c_str());
+  // Each round's idle over the floor measured just before it.
+  std::vector<double> overFloor;
+  for (size_t r = 0; r < results.size() && r < floor.size(); r++) {
+    auto it = results[r].find(Terminal::kOurs);
+    if (it != results[r].end() && floor[r] > 0)
+      overFloor.push_back(it->second.idlePercent / floor[r]);
+  }
+  if (!overFloor.empty())
+    std::printf("; zov1 idle is %sx that", Range(overFloor, "%.3g").c_str());
+  std::printf(")\n");
   return missed;
 }
 
