@@ -1,4 +1,4 @@
-// The program on a real display (SDL under a private Xvfb) beside xterm and
+// The program on a real display (under a private Xvfb) beside xterm and
 // st, each given the same recorded host output and the same key presses,
 // round after round so that every ratio comes from figures of the same
 // round: CPU per byte of a flood, start-up to the first painted window,
@@ -6,6 +6,8 @@
 // a key press to its echo on the screen.
 //
 //   peers_bench [--rounds=N] [--flood-mb=N] [--idle-seconds=S] [--keys=N]
+//               [--display=x11|sdl]   the program's display; its default
+//                                     (Xlib's) without
 //   peers_bench --self-check   one short round; fails unless every
 //                              terminal ran and showed the last screen
 //   peers_bench --record=FILE  only writes the host output to FILE, for
@@ -39,7 +41,7 @@ constexpr Terminal kTerminals[] = {Terminal::kOurs, Terminal::kXterm,
 struct Options {
   int rounds = 5;
   double floodMb = 10;
-  peers::Settings settings{5, 15};
+  peers::Settings settings{5, 15, ""};
   bool selfCheck = false;
   std::string recordPath;
 };
@@ -60,10 +62,16 @@ bool ParseOptions(int argc, char** argv, Options& o) {
       o.settings.idleSeconds = std::max(0.1, std::atof(v));
     } else if (const char* v = value("--keys")) {
       o.settings.keyPresses = std::max(1, std::atoi(v));
+    } else if (const char* v = value("--display")) {
+      o.settings.display = v;
     } else if (const char* v = value("--record")) {
       o.recordPath = v;
     } else if (std::strcmp(arg, "--self-check") == 0) {
-      o = Options{1, 0.25, {0.5, 3}, true, o.recordPath};
+      o.rounds = 1;
+      o.floodMb = 0.25;
+      o.settings.idleSeconds = 0.5;
+      o.settings.keyPresses = 3;
+      o.selfCheck = true;
     } else if (std::strncmp(arg, "--benchmark_", 12) != 0) {
       // scripts/bench.sh hands every benchmark the same arguments; those of
       // the benchmark library mean nothing here.

@@ -158,7 +158,8 @@ class Side {
 
 class OursSide : public Side {
  public:
-  OursSide(const Paths& paths, std::string dir) : paths_(paths) {
+  OursSide(const Paths& paths, std::string display, std::string dir)
+      : paths_(paths), display_(std::move(display)) {
     dir_ = std::move(dir);
   }
   ~OursSide() override {
@@ -187,11 +188,12 @@ class OursSide : public Side {
       return false;
     }
     socketPath_ = dir_ + "/probe.sock";
-    process_ = e2e::Process::Start(
-        {paths_.program},
+    std::vector<std::string> env =
         e2e::CleanEnvironment({"DISPLAY=" + display, "SDL_VIDEODRIVER=x11",
-                               "WPL_COM1=" + com1, "WPL_PROBE=" + socketPath_}),
-        &why, -1, paths_.samples);
+                               "WPL_COM1=" + com1, "WPL_PROBE=" + socketPath_});
+    if (!display_.empty()) env.push_back("WPL_DISPLAY=" + display_);
+    process_ =
+        e2e::Process::Start({paths_.program}, env, &why, -1, paths_.samples);
     return process_ != nullptr;
   }
 
@@ -290,6 +292,7 @@ class OursSide : public Side {
   }
 
   const Paths& paths_;
+  const std::string display_;
   int slaveFd_ = -1;
   std::string socketPath_;
   std::unique_ptr<e2e::ProbeClient> probe_;
@@ -426,7 +429,7 @@ bool RunSession(Terminal terminal, const Paths& paths, const Settings& settings,
   if (!x) return false;
   std::unique_ptr<Side> side;
   if (terminal == Terminal::kOurs)
-    side = std::make_unique<OursSide>(paths, dir);
+    side = std::make_unique<OursSide>(paths, settings.display, dir);
   else
     side = std::make_unique<PeerSide>(terminal, paths, dir);
 

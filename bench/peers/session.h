@@ -24,6 +24,9 @@ struct Paths {
 struct Settings {
   double idleSeconds;
   int keyPresses;
+  // The program's display (WPL_DISPLAY: x11 or sdl); empty for its
+  // default, which is Xlib's on an X server.
+  std::string display;
 };
 
 struct Figures {
