@@ -95,15 +95,13 @@ void Reshape(Surface& surface, int cx, int cy, const RECT& oldClient,
     next.Blit(client.left, client.top, surface, oldClient);
     surface = std::move(next);
   } else {
+    // Nothing kept is the empty rectangle at (0, 0): the second fill then
+    // covers it all.
     const RECT kept = surface.Blit(client.left, client.top, surface, oldClient);
-    if (RectEmpty(kept)) {
-      surface.Fill(surface.Bounds(), fill);
-    } else {
-      surface.Fill(RECT{0, 0, cx, kept.top}, fill);
-      surface.Fill(RECT{0, kept.bottom, cx, cy}, fill);
-      surface.Fill(RECT{0, kept.top, kept.left, kept.bottom}, fill);
-      surface.Fill(RECT{kept.right, kept.top, cx, kept.bottom}, fill);
-    }
+    surface.Fill(RECT{0, 0, cx, kept.top}, fill);
+    surface.Fill(RECT{0, kept.bottom, cx, cy}, fill);
+    surface.Fill(RECT{0, kept.top, kept.left, kept.bottom}, fill);
+    surface.Fill(RECT{kept.right, kept.top, cx, kept.bottom}, fill);
   }
   surface.rcDamage = surface.Bounds();
 }
