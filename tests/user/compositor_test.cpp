@@ -131,10 +131,7 @@ TEST_F(CompositorTest, ASurfaceResizedInItsPlaceShowsWhatItUncovers) {
 TEST_F(CompositorTest, ChangesFarApartArePresentedApart) {
   Compose();
   desktop_.Fill(RECT{90, 70, 98, 78}, kRed);
-  wpl::Overlay caret;
-  caret.rc = RECT{12, 12, 14, 24};
-  caret.rcClip = RECT{10, 10, 50, 40};
-  caret.aboveLayer = 1;
+  const wpl::Overlay caret{{12, 12, 14, 24}, {10, 10, 50, 40}, nullptr, 1};
   Compose({caret});
   ASSERT_EQ(backend_.Rectangles().size(), 2u);
   EXPECT_TRUE(Same(backend_.Rectangles()[0], RECT{90, 70, 98, 78}));
@@ -144,10 +141,8 @@ TEST_F(CompositorTest, ChangesFarApartArePresentedApart) {
 }
 
 TEST_F(CompositorTest, OverlaysInvertBetweenTheirLayers) {
-  wpl::Overlay caret;
-  caret.rc = RECT{25, 15, 35, 25};  // half under the high layer
-  caret.rcClip = RECT{10, 10, 50, 40};
-  caret.aboveLayer = 1;
+  // Half under the high layer.
+  wpl::Overlay caret{{25, 15, 35, 25}, {10, 10, 50, 40}, nullptr, 1};
   Compose({caret});
   EXPECT_EQ(At(27, 17), kRed ^ 0xFFFFFF) << "inverted over its layer";
   EXPECT_EQ(At(32, 22), kBlue) << "covered by the layer above";
@@ -226,9 +221,7 @@ TEST_F(CompositorTest, DamageDrawsLostPixelsAgain) {
 TEST_F(CompositorTest, ASnapshotLeavesTheDamageAlone) {
   Compose();
   low_.Fill(RECT{0, 0, 5, 5}, kBlue);
-  wpl::Overlay caret;
-  caret.rc = RECT{40, 50, 42, 60};
-  caret.rcClip = RECT{0, 0, 100, 80};
+  const wpl::Overlay caret{{40, 50, 42, 60}, {0, 0, 100, 80}};
   // A surface of another size, and one that holds an older picture.
   wpl::Surface shot(3, 3, kRed), again(100, 80, kRed);
   compositor_.Snapshot(Layers(), {caret}, shot);
@@ -329,10 +322,7 @@ TEST_F(CompositorBandTest, AnOverlayAcrossABandEdgeInvertsEachRowOnce) {
   for (const wpl::Surface* m : {static_cast<const wpl::Surface*>(nullptr),
                                 static_cast<const wpl::Surface*>(&mask)}) {
     SCOPED_TRACE(m ? "masked" : "plain");
-    wpl::Overlay caret;
-    caret.rc = RECT{10, edge - 5, 14, edge + 7};
-    caret.rcClip = RECT{0, 0, kCx, kCy};
-    caret.mask = m;
+    const wpl::Overlay caret{{10, edge - 5, 14, edge + 7}, {0, 0, kCx, kCy}, m};
     wpl::Compositor compositor(kCx, kCy);
     compositor.Compose(Layers(), {caret}, backend_);
     for (int y = edge - 8; y < edge + 10; ++y) {

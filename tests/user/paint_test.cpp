@@ -15,6 +15,13 @@ constexpr DWORD kOverlapped = WS_OVERLAPPEDWINDOW | WS_VISIBLE;
 constexpr COLORREF kBlack = RGB(0, 0, 0);
 constexpr COLORREF kWhite = RGB(255, 255, 255);
 
+// Draws a black rectangle through a DC of the window's own (0: the desktop).
+void FillBlack(HWND hwnd, RECT rc) {
+  HDC hdc = GetDC(hwnd);
+  FillRect(hdc, &rc, GetStockObject(BLACK_BRUSH));
+  ReleaseDC(hwnd, hdc);
+}
+
 // A handler that paints "Hi" at (4, 4) and records what BeginPaint said.
 struct Painter {
   std::vector<PAINTSTRUCT> paints;
@@ -167,10 +174,7 @@ TEST(Paint, DrawingOnTheDesktopStays) {
     const COLORREF crDesktop = GetSysColor(COLOR_BACKGROUND);
     d.Settle();
     EXPECT_EQ(d.ScreenPixel(300, 300), crDesktop);
-    HDC hdc = GetDC(0);
-    RECT rc{300, 300, 320, 310};
-    FillRect(hdc, &rc, GetStockObject(BLACK_BRUSH));
-    ReleaseDC(0, hdc);
+    FillBlack(0, RECT{300, 300, 320, 310});
     EXPECT_EQ(d.ScreenPixel(305, 305), kBlack);
     HWND hwnd = MakeWindow("Test", "W", kOverlapped, 250, 250, 200, 100);
     d.Settle();
@@ -196,10 +200,7 @@ TEST(Paint, ClientPixelsFollowTheClientAreaWhenTheFrameChanges) {
     RunScript([&](Driver& d) {
       HWND hwnd = MakeWindow("Test", "W", kOverlapped, 0, 0, 200, 100);
       d.Settle();
-      HDC hdc = GetDC(hwnd);
-      RECT rc{0, 0, 10, 10};
-      FillRect(hdc, &rc, GetStockObject(BLACK_BRUSH));
-      ReleaseDC(hwnd, hdc);
+      FillBlack(hwnd, RECT{0, 0, 10, 10});
       POINT before{0, 0};
       ClientToScreen(hwnd, &before);
       HMENU hMenu = CreateMenu();
@@ -209,7 +210,7 @@ TEST(Paint, ClientPixelsFollowTheClientAreaWhenTheFrameChanges) {
       POINT after{0, 0};
       ClientToScreen(hwnd, &after);
       ASSERT_GT(after.y, before.y) << c.name;
-      hdc = GetDC(hwnd);
+      HDC hdc = GetDC(hwnd);
       for (POINT pt : {POINT{0, 0}, POINT{9, 9}})
         EXPECT_EQ(GetPixel(hdc, pt.x, pt.y), kBlack) << c.name;
       for (POINT pt : {POINT{10, 9}, POINT{9, 10}, POINT{5, 30}})
@@ -223,10 +224,7 @@ TEST(Paint, ScrollWindowMovesPixelsAndInvalidatesWhatItUncovers) {
   RunScript([](Driver& d) {
     HWND hwnd = MakeWindow("Test", "W", kOverlapped, 0, 0, 200, 100);
     d.Settle();
-    HDC hdc = GetDC(hwnd);
-    RECT rc{0, 20, 10, 30};
-    FillRect(hdc, &rc, GetStockObject(BLACK_BRUSH));
-    ReleaseDC(hwnd, hdc);
+    FillBlack(hwnd, RECT{0, 20, 10, 30});
     ScrollWindow(hwnd, 0, -20, nullptr, nullptr);
     RECT upd;
     ASSERT_TRUE(GetUpdateRect(hwnd, &upd, FALSE));
